@@ -1,0 +1,33 @@
+# Flags every target of the project is built with.
+#
+# The calendar arithmetic depends on exactly where values are rounded, so
+# contraction of a*b+c into fused multiply-adds is forbidden and fast-math is
+# never used: every operation on long double must be rounded on its own.
+add_library(qv_flags INTERFACE)
+target_compile_options(qv_flags INTERFACE
+  -Wall -Wextra -Wpedantic
+  -ffp-contract=off -fno-fast-math)
+if(QV_WERROR)
+  target_compile_options(qv_flags INTERFACE -Werror)
+endif()
+if(QV_SANITIZE)
+  target_compile_options(qv_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(qv_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# A library made of every *.cpp in the calling directory (except main.cpp).
+# Until a directory has sources the library is header-only.
+function(qv_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC qv_flags ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE qv_flags ${ARGN})
+  endif()
+endfunction()
