@@ -1,0 +1,92 @@
+#pragma once
+// The parts of the Hegira conversion that the fast and the straightforward
+// paths share: the constants, the day of the month from the new moon, the
+// month and year from the mean lengths, and the choice between the entered
+// day and the day before.
+
+#include "engine/calendar.hpp"
+
+namespace quorvantel::engine::hegira {
+
+inline constexpr Wide kZero = Bits32(0x00000000);
+inline constexpr Wide kOne = Bits32(0x3F800000);
+inline constexpr Wide kMinusOne = Bits32(0xBF800000);
+inline constexpr Wide kMinusHalf = Bits32(0xBF000000);
+inline constexpr Wide kHalf = Bits32(0x3F000000);
+inline constexpr Wide kStepBack = Bits32(0xC1E40000);      // −28.5
+inline constexpr Wide kTwentyNine = Bits32(0x41E80000);
+inline constexpr Wide kThirty = Bits32(0x41F00000);
+inline constexpr Wide kMinusTwentyNine = Bits32(0xC1E80000);
+inline constexpr Wide kTwelve = Bits32(0x41400000);
+inline constexpr Wide kJulianDateOfOrigin = Bits32(0x4A1366B0);  // 2415020
+inline constexpr Wide kHegiraEpochOffset = Bits64(0xC13DB99480000000);  // −1948052.5
+
+// The search for the new moon before the entered day ends on its own for
+// years from about −700000 on. Below that the binary32 day numbers are too
+// coarse for the 28.5-day step: stepping back can return the same day again,
+// and from then on the search would repeat itself forever. It is therefore
+// also left when a step back gives the same search date again, or after this many
+// steps; the conversion then goes on with the last new moon found, which
+// lies on or after the entered day, so the day shown is zero or negative:
+// visibly outside the working range.
+inline constexpr int kSearchStepLimit = 20000;
+
+// A step back that gives the search date it came from would repeat the same
+// search step forever: everything a step computes follows from that date.
+inline bool SameDate(const DateTriple& a, const DateTriple& b) {
+  return a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
+// The midnight that begins the civil day containing the new moon W + f.
+inline Real MidnightOfNewMoon(Real whole_day, Real fraction) {
+  Real midnight = Store(whole_day + kHalf);
+  if (fraction + kMinusHalf < kZero) midnight = Store(midnight + kMinusOne);
+  return midnight;
+}
+
+// Whether the new moon's day is the entered day or later: search on.
+inline bool SearchGoesOn(Real days_since, Real midnight, Real entered) {
+  return days_since == kZero || midnight > entered;
+}
+
+// Day, month and year from the days since the new moon's midnight and the
+// entered day's number; records the Julian date for the weekday.
+inline DateTriple HegiraFromDays(Calendar& calendar, Real days_since, Real entered) {
+  Real day = days_since;
+  if (day > kThirty) day = Store(day + kMinusTwentyNine);
+  const Real julian_date = Store(entered + kJulianDateOfOrigin);
+  const Wide since_epoch = Store(julian_date + kHegiraEpochOffset);
+  const Wide mean_year = calendar.mean_lunar_year;
+  const Wide years = Store(since_epoch / mean_year);
+  Wide year = Store(FloorWide(years));
+  const Wide months = Store(((years - year) * mean_year) / Wide{calendar.mean_lunar_month});
+  Wide month = Store(FloorWide(months));
+  if (day == kThirty) month = Store(month + kMinusOne);
+  if (month < kZero) {
+    month = Store(month + kTwelve);
+    year = Store(year + kMinusOne);
+  }
+  if (month == kZero) {
+    month = kTwelve;
+    year = Store(year + kMinusOne);
+  }
+  if (year <= kZero) year = Store(year + kMinusOne);
+  if (calendar.julian_date_flag == kZero) {
+    calendar.recorded_julian_date = julian_date;
+    calendar.julian_date_flag = 1;
+  }
+  return DateTriple{day, static_cast<Real>(month), static_cast<Real>(year)};
+}
+
+// The month of the day before settles a day of 29 or more, except a 30th.
+template <typename HegiraOfDateFn>
+DateTriple ConvertWith(Calendar& calendar, Real day, Real month, Real year,
+                       HegiraOfDateFn hegira_of_date) {
+  const DateTriple first = hegira_of_date(calendar, day, month, year);
+  if (first.day < kTwentyNine) return first;
+  const DateTriple before = hegira_of_date(calendar, Store(day + kMinusOne), month, year);
+  if (first.day == kThirty) return first;
+  return DateTriple{first.day, before.month, before.year};
+}
+
+}  // namespace quorvantel::engine::hegira

@@ -1,0 +1,34 @@
+#pragma once
+// New moons: the lunation nearest a date and the instant of a lunation's new
+// moon, from a mean-phase polynomial with periodic corrections in the Sun's
+// mean anomaly, the Moon's mean anomaly and the Moon's argument of latitude.
+
+#include "engine/date_triple.hpp"
+
+namespace quorvantel::engine {
+
+// The instant W + f of a new moon on the day-number scale: W is a whole
+// number (a noon), f the fraction of a day after it. S is the sum of the
+// periodic corrections that went into f, kept for inspection.
+struct NewMoon {
+  Real whole_day;  // W
+  Real fraction;   // f
+  Real correction;  // S
+};
+
+// The lunation index estimated for the date of `year` whose day number is
+// `day_number`, where `year_start` is the day number of 0 January of that
+// year: the lunations since 1900 at 12.3685 a year, rounded.
+Real LunationIndexNear(Real day_number, Real year_start, Real year);
+
+// T = k ÷ 1236.85.
+Real CenturiesOfLunation(Real k);
+
+// Lunation 0 is the new moon of 1 January 1900, 01:55; negative before it.
+NewMoon NewMoonOfLunation(Real k, Real t);
+
+// The new moon of the lunation estimated for the date; it may lie before or
+// after the date.
+NewMoon NewMoonNear(Real day, Real month, Real year);
+
+}  // namespace quorvantel::engine

@@ -1,0 +1,115 @@
+#pragma once
+// The arithmetic model of the engine: every named quantity is a binary32
+// `Real`, every formula is evaluated in the 80-bit extended format (`Wide`)
+// with each operation rounded on its own, and a value is rounded to binary32
+// only where it is stored or handed to a helper. Overflowing stores, invalid
+// operations and sines of huge arguments are faults, never silent results.
+//
+// Everything here is inline: these few operations are the inner loop of every
+// conversion.
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <bit>
+
+#include "engine/fault.hpp"
+
+namespace quorvantel::engine {
+
+using Real = float;
+using Wide = long double;
+
+static_assert(LDBL_MANT_DIG == 64, "the engine needs the 64-bit-significand extended format");
+static_assert(sizeof(Real) == 4 && FLT_MANT_DIG == 24, "Real must be IEEE binary32");
+
+// Constants are given by their bit patterns: several are not the binary32
+// value nearest to their decimal form.
+constexpr Wide Bits32(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+constexpr Wide Bits64(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+
+namespace detail {
+// Slow side of Store: an infinity only stays one when the wide value already
+// was infinite; a finite value rounding beyond the binary32 range overflows.
+// A NaN can only come from an invalid operation (or a NaN fed in, whose first
+// comparison would be one), which the model traps as an overflow too.
+inline Real StoreOutOfRange(Wide wide, Real rounded, CallSite site) {
+  if (std::isinf(rounded) && std::isinf(wide)) return rounded;
+  RaiseFault(error::kOverflow, site);
+}
+}  // namespace detail
+
+// Rounds a wide value to binary32, to nearest with ties to even.
+inline Real Store(Wide wide, CallSite site = CallSite::Here()) {
+  const Real rounded = static_cast<Real>(wide);
+  if (!(std::fabs(rounded) <= FLT_MAX)) [[unlikely]] {
+    return detail::StoreOutOfRange(wide, rounded, site);
+  }
+  return rounded;
+}
+
+// ⌊v⌋ of a wide value, exact. Below 2^62 in magnitude adding and removing
+// 1.5 × 2^63 rounds v to a whole number in the wide format itself, which is
+// much cheaper than the library call; the library handles the rest.
+inline Wide FloorWide(Wide v) {
+  constexpr Wide kRoundingShift = 0x1.8p63L;
+  if (std::fabs(v) < 0x1p62L) {
+    if (v == 0) return v;  // keeps the sign of a zero, as floor does
+    Wide whole = (v + kRoundingShift) - kRoundingShift;
+    if (whole > v) whole -= 1;
+    return whole;
+  }
+  return std::floor(v);
+}
+
+// sin v in radians, accurate to the wide format. Beyond 2^31 in magnitude
+// (infinity included) the sine is an illegal function call.
+inline Wide Sine(Wide v, CallSite site = CallSite::Here()) {
+  constexpr Wide kLargestArgument = 0x1p31L;
+  if (!(std::fabs(v) <= kLargestArgument)) [[unlikely]] {
+    RaiseFault(std::isnan(v) ? error::kOverflow : error::kIllegalFunctionCall, site);
+  }
+  return sinl(v);
+}
+
+// The factor of DegToRad: 0.01745329252 as a binary64, not the exact π/180.
+inline constexpr Wide kDegreesToRadians = Bits64(0x3F91DF46A252DD11);
+
+// x × 0.01745329252, with x rounded to a Real first.
+inline Wide DegToRad(Wide x, CallSite site = CallSite::Here()) {
+  return static_cast<Wide>(Store(x, site)) * kDegreesToRadians;
+}
+
+// The greatest whole number not above x, with x rounded to a Real first.
+inline Wide FloorReal(Wide x, CallSite site = CallSite::Here()) {
+  return FloorWide(Store(x, site));
+}
+
+// The whole part of x toward zero, sign(x) × ⌊|x|⌋, with x rounded first.
+inline Wide TruncReal(Wide x, CallSite site = CallSite::Here()) {
+  const Wide real = Store(x, site);
+  const Wide sign = real > 0 ? 1 : (real < 0 ? -1 : 0);
+  return sign * FloorWide(std::fabs(real));
+}
+
+// x − ⌊q⌋ × y with the quotient q = x ÷ y rounded to a Real before the floor.
+// A quotient just below a whole number rounds up to it, which leaves a small
+// negative result; that belongs to the engine's results and is kept.
+inline Wide ModReal(Wide x, Wide y, CallSite site = CallSite::Here()) {
+  const Wide real_x = Store(x, site);
+  const Wide real_y = Store(y, site);
+  const Wide quotient = Store(real_x / real_y, site);
+  const Wide whole = FloorWide(quotient);
+  return real_x - whole * real_y;
+}
+
+// A Real used as a table index: rounded to nearest (ties to even) into a
+// 16-bit signed integer; a value outside that range is an invalid operation.
+inline int ToIndex(Real x, CallSite site = CallSite::Here()) {
+  if (!(x >= -32768.5f && x <= 32767.5f)) RaiseFault(error::kOverflow, site);
+  const long whole = std::lrint(x);
+  if (whole < -32768 || whole > 32767) RaiseFault(error::kOverflow, site);
+  return static_cast<int>(whole);
+}
+
+}  // namespace quorvantel::engine

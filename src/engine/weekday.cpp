@@ -1,0 +1,55 @@
+// The weekday table and the weekday of the recorded Julian date.
+
+#include <string_view>
+
+#include "engine/calendar.hpp"
+
+namespace quorvantel::engine {
+namespace {
+
+constexpr std::string_view kWeekdayData = " SUNDAY,MONDAY,TUESDAY,WEDNESDAY,THURSDAY,FRIDAY,SATURDAY";
+
+constexpr Wide kSeven = Bits32(0x40E00000);
+constexpr Wide kThree = Bits32(0x40400000);
+constexpr Wide kEight = Bits32(0x41000000);
+constexpr Wide kMinusSeven = Bits32(0xC0E00000);
+
+// Reads the next item of a data list: items end at a comma; blanks, tabs and
+// line feeds in front of an item and blanks at its end are not part of it.
+std::string_view NextItem(std::string_view& list) {
+  const std::size_t start = list.find_first_not_of(" \t\n");
+  if (start == std::string_view::npos) {
+    list = {};
+    return {};
+  }
+  list.remove_prefix(start);
+  const std::size_t comma = list.find(',');
+  std::string_view item = list.substr(0, comma);
+  list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+  const std::size_t last = item.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : item.substr(0, last + 1);
+}
+
+}  // namespace
+
+void LoadWeekdayTable(Calendar& calendar) {
+  std::string_view list = kWeekdayData;
+  for (std::size_t entry = 1; entry <= 7; ++entry) {
+    calendar.weekday_table[entry] = std::string(NextItem(list));
+  }
+}
+
+std::string_view WeekdayOf(const Calendar& calendar) {
+  const Wide weeks = Store(Wide{calendar.recorded_julian_date} / kSeven);
+  const Wide whole_weeks = Store(FloorReal(weeks));
+  const Wide part_of_week = Store(weeks - whole_weeks);
+  // The midnight at Julian Date 0.5 began a Tuesday (entry 3): the part of
+  // the week counts from there.
+  Real entry = Store(TruncReal(part_of_week * kSeven + kThree));
+  if (entry >= kEight) entry = Store(entry + kMinusSeven);
+  const int index = ToIndex(entry);
+  if (index < 0 || index > 7) RaiseFault(error::kIllegalFunctionCall);
+  return calendar.weekday_table[static_cast<std::size_t>(index)];
+}
+
+}  // namespace quorvantel::engine

@@ -1,0 +1,109 @@
+#include "engine/day_number.hpp"
+
+#include <gtest/gtest.h>
+
+#include "fault_matchers.hpp"
+
+namespace quorvantel::engine {
+namespace {
+
+using testing::FaultOf;
+
+struct DayNumberCase {
+  DateTriple date;
+  Real day_number;
+  DateTriple back;  // DateOfDayNumber of the day number
+};
+
+const DayNumberCase kDayNumberCases[] = {
+    {{1, 1, 1900}, 0.5f, {1, 1, 1900}},
+    {{31, 12, 1899}, -0.5f, {31, 12, 1899}},
+    {{1, 1, 2000}, 36524.5f, {1, 1, 2000}},
+    {{29, 2, 2000}, 36583.5f, {29, 2, 2000}},
+    {{1, 3, 2000}, 36584.5f, {1, 3, 2000}},
+    {{15, 10, 1582}, -115859.5f, {15, 10, 1582}},
+    {{4, 10, 1582}, -115860.5f, {4, 10, 1582}},
+    {{5, 10, 1582}, -115859.5f, {15, 10, 1582}},
+    {{14, 10, 1582}, -115850.5f, {24, 10, 1582}},
+    {{1, 1, 1}, -693596.5f, {1, 1, 1}},
+    {{1, 1, 0}, -693962.5f, {1, 1, -1}},
+    {{1, 1, -1}, -693962.5f, {1, 1, -1}},
+    {{1, 1, -4713}, -2415020.5f, {1, 1, -4713}},
+    {{0, 1, 2000}, 36523.5f, {31, 12, 1999}},
+    {{1, 0, 2000}, 36493.5f, {1, 12, 1999}},
+    {{1, 13, 1999}, 36524.5f, {1, 1, 2000}},
+    {{32, 12, 1999}, 36524.5f, {1, 1, 2000}},
+    {{1.5f, 1, 1900}, 1.0f, {1.5f, 1, 1900}},
+};
+
+void ExpectSameDate(const DateTriple& actual, const DateTriple& expected) {
+  EXPECT_EQ(actual.day, expected.day);
+  EXPECT_EQ(actual.month, expected.month);
+  EXPECT_EQ(actual.year, expected.year);
+}
+
+TEST(DayNumber, TableOfDatesAndBack) {
+  for (const DayNumberCase& c : kDayNumberCases) {
+    SCOPED_TRACE(::testing::Message() << c.date.day << "." << c.date.month << "." << c.date.year);
+    const Real day_number = DayNumberOfDate(c.date.day, c.date.month, c.date.year);
+    EXPECT_EQ(day_number, c.day_number);
+    ExpectSameDate(DateOfDayNumber(day_number), c.back);
+  }
+}
+
+TEST(DayNumber, ImpossibleDateBeyondTheYear9999) {
+  ExpectSameDate(DateOfDayNumber(3151371.5f), {31, 2, 10529});
+}
+
+TEST(DayNumber, HugeYearOverflows) {
+  EXPECT_EQ(FaultOf([] { DayNumberOfDate(1, 1, 1e36f); }), error::kOverflow);
+  EXPECT_EQ(FaultOf([] { DayNumberOfDate(1, 1, -1e36f); }), error::kOverflow);
+  EXPECT_EQ(FaultOf([] { DayNumberOfDate(1, 1, 1e30f); }), std::nullopt);
+}
+
+// Days of a proleptic calendar as the engine reads them: Julian before
+// 15 October 1582, Gregorian from then on, no year 0.
+int DaysInMonth(int month, int year) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month != 2) return kDays[month - 1];
+  const int astronomical = year < 0 ? year + 1 : year;
+  const bool leap = year > 1582 ? (astronomical % 4 == 0 && (astronomical % 100 != 0 || astronomical % 400 == 0))
+                                : ((astronomical % 4) + 4) % 4 == 0;
+  return leap ? 29 : 28;
+}
+
+// Every day from 1 January 4713 BC to 31 December 9999, at midnight and at
+// noon: consecutive days have consecutive day numbers, and the day number
+// leads back to the date.
+TEST(DayNumber, EveryDayRoundTripsAtMidnightAndNoon) {
+  Real expected = DayNumberOfDate(1, 1, -4713);
+  int failures = 0;
+  for (int year = -4713; year <= 9999; ++year) {
+    if (year == 0) continue;
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= DaysInMonth(month, year); ++day) {
+        if (year == 1582 && month == 10 && day >= 5 && day <= 14) continue;
+        const DateTriple date{static_cast<Real>(day), static_cast<Real>(month), static_cast<Real>(year)};
+        const Real midnight = DayNumberOfDate(date.day, date.month, date.year);
+        const Real noon = DayNumberOfDate(date.day + 0.5f, date.month, date.year);
+        const DateTriple from_midnight = DateOfDayNumber(midnight);
+        const DateTriple from_noon = DateOfDayNumber(noon);
+        const bool good = midnight == expected && noon == midnight + 0.5f &&
+                          DayNumberOfDate(from_midnight.day, from_midnight.month, from_midnight.year) == midnight &&
+                          DayNumberOfDate(from_noon.day, from_noon.month, from_noon.year) == noon &&
+                          from_midnight.day == date.day && from_midnight.month == date.month &&
+                          from_midnight.year == date.year && from_noon.day == date.day + 0.5f &&
+                          from_noon.month == date.month && from_noon.year == date.year;
+        if (!good && ++failures <= 10) {
+          ADD_FAILURE() << "round trip breaks at " << day << "." << month << "." << year;
+        }
+        expected = midnight + 1;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(expected, DayNumberOfDate(1, 1, 10000));
+}
+
+}  // namespace
+}  // namespace quorvantel::engine
