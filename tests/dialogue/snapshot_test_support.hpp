@@ -1,0 +1,184 @@
+#pragma once
+// What the snapshot tests share: a scratch directory that is the current
+// directory for the length of one test, file helpers, a screen memory with
+// guard bytes behind it, and child processes that hold locks or run an
+// operation under other conditions (another user, another mount).
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/screen_memory.hpp"
+#include "dialogue/snapshot.hpp"
+#include "engine/fault.hpp"
+
+namespace quorvantel::dialogue::snapshot_testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The error number a call raises, 0 when it completes.
+template <typename Call>
+int FaultNumberOf(Call&& call) {
+  try {
+    call();
+  } catch (const Fault& fault) {
+    return fault.number();
+  }
+  return 0;
+}
+
+// A fresh directory that is the current one while the test runs; the
+// earlier current directory comes back and the directory goes afterwards.
+class InScratchDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-snapshot-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    std::filesystem::current_path(directory_);
+    SetSnapshotSegment(kColourTextSegment);
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  const std::filesystem::path& directory() const { return directory_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path directory_;
+};
+
+inline const std::string kName(kSnapshotFileName);
+
+inline Bytes ReadAllBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A screen memory whose every byte differs from its neighbours, so that a
+// byte moved to the wrong place shows.
+inline console::ScreenMemory PatternScreen(std::uint8_t seed) {
+  console::ScreenMemory screen{};
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    screen[i] = static_cast<std::uint8_t>((i * 7 + i / 256 + seed) & 0xFF);
+  }
+  return screen;
+}
+
+inline Bytes HeaderBytes(std::uint16_t segment, std::uint16_t offset, std::uint16_t length) {
+  return Bytes{0xFD,
+               static_cast<std::uint8_t>(segment & 0xFF), static_cast<std::uint8_t>(segment >> 8),
+               static_cast<std::uint8_t>(offset & 0xFF), static_cast<std::uint8_t>(offset >> 8),
+               static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
+}
+
+// The file the program's own save writes for `screen`.
+inline Bytes SnapshotBytes(const console::ScreenMemory& screen) {
+  Bytes bytes = HeaderBytes(kColourTextSegment, 0, console::kScreenMemorySize);
+  bytes.insert(bytes.end(), screen.begin(), screen.end());
+  return bytes;
+}
+
+// A screen memory followed directly by bytes that nothing may write.
+struct GuardedScreen {
+  console::ScreenMemory screen;
+  std::array<std::uint8_t, 64> guard;
+};
+static_assert(sizeof(GuardedScreen) == console::kScreenMemorySize + 64);
+
+inline GuardedScreen MakeGuardedScreen(std::uint8_t seed) {
+  GuardedScreen guarded{PatternScreen(seed), {}};
+  guarded.guard.fill(0xA5);
+  return guarded;
+}
+
+inline bool GuardIntact(const GuardedScreen& guarded) {
+  for (std::uint8_t b : guarded.guard) {
+    if (b != 0xA5) return false;
+  }
+  return true;
+}
+
+// Runs `body` in a child process and answers its exit status (the child's
+// own answer, 0 to 255), or -1 when it did not end normally.
+template <typename Body>
+int RunInChild(Body&& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int status = 255;
+    try {
+      status = body();
+    } catch (...) {
+    }
+    ::_exit(status);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Another process holding an advisory lock on a file for as long as this
+// object lives.
+class LockInOtherProcess {
+ public:
+  LockInOtherProcess(const std::filesystem::path& path, int operation) {
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      const char answer = (fd >= 0 && ::flock(fd, operation | LOCK_NB) == 0) ? 'L' : 'F';
+      (void)!::write(ready[1], &answer, 1);
+      char ignored;
+      (void)!::read(release[0], &ignored, 1);  // returns when the parent closes its end
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char answer = 0;
+    locked_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'L';
+    ::close(ready[0]);
+  }
+  LockInOtherProcess(const LockInOtherProcess&) = delete;
+  LockInOtherProcess& operator=(const LockInOtherProcess&) = delete;
+  ~LockInOtherProcess() {
+    if (release_ >= 0) ::close(release_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+
+  bool locked() const { return locked_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
+}  // namespace quorvantel::dialogue::snapshot_testing
