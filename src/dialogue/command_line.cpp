@@ -1,0 +1,191 @@
+#include "dialogue/command_line.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/date_fields.hpp"
+#include "dialogue/fault_reason.hpp"
+#include "dialogue/line_source.hpp"
+#include "dialogue/result_line.hpp"
+#include "dialogue/reverse_conversion.hpp"
+#include "engine/calendar.hpp"
+#include "engine/fault.hpp"
+
+namespace quorvantel::dialogue {
+
+namespace {
+
+constexpr std::string_view kProgram = "quorvantel";
+constexpr std::string_view kVersionLine = "quorvantel 1.3\n";
+constexpr std::string_view kNoMiladiDate = "no Miladi date has this Hegira date";
+constexpr std::size_t kFlushThreshold = 1 << 16;
+
+constexpr std::string_view kUsage =
+    "Usage: quorvantel                          the interactive form\n"
+    "       quorvantel DATE...                  convert Miladi dates\n"
+    "       quorvantel -                        convert Miladi dates read from standard input\n"
+    "       quorvantel --from-hegira DATE...    find the Miladi dates of Hegira dates\n"
+    "       quorvantel --help | --version\n"
+    "\n"
+    "A DATE is day/month/year, each field a number as the form reads it.\n"
+    "\"-\" reads DATEs from standard input, one per line; \"--\" ends the options.\n"
+    "Each result line holds the Miladi date, the weekday and the Hegira date,\n"
+    "separated by tabs. Exit status: 0 all converted, 1 some failed, 2 usage error.\n";
+
+enum class Direction { kToHegira, kFromHegira };
+
+struct Arguments {
+  bool help = false;
+  bool version = false;
+  Direction direction = Direction::kToHegira;
+  std::vector<std::string_view> operands;
+  std::string_view unknown_option;
+};
+
+bool LooksLikeOption(std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '-') return false;
+  const char next = argument[1];
+  return next == '-' || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
+}
+
+Arguments ParseArguments(int argc, char** argv) {
+  Arguments parsed;
+  bool options_ended = false;
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (options_ended || !LooksLikeOption(argument)) {
+      parsed.operands.push_back(argument);
+    } else if (argument == "--") {
+      options_ended = true;
+    } else if (argument == "--help") {
+      parsed.help = true;
+    } else if (argument == "--version") {
+      parsed.version = true;
+    } else if (argument == "--from-hegira") {
+      parsed.direction = Direction::kFromHegira;
+    } else if (parsed.unknown_option.empty()) {
+      parsed.unknown_option = argument;
+    }
+  }
+  return parsed;
+}
+
+// Results are collected here and written in large blocks. Messages go to the
+// error stream only after the results before them are out, so that a reader
+// of both streams sees them in order.
+class Session {
+ public:
+  Session(Direction direction, std::FILE* out, std::FILE* err)
+      : direction_(direction), out_(out), err_(err) {
+    engine::LoadWeekdayTable(calendar_);
+    pending_.reserve(2 * kFlushThreshold);
+  }
+
+  static void FlushCallback(void* session) { static_cast<Session*>(session)->Flush(); }
+
+  // Converts one DATE; `line_number` is 0 for a command-line argument.
+  void Convert(std::string_view text, unsigned long line_number) {
+    const DateFieldsReading reading = ReadDateFields(text);
+    if (!reading.ok) return Refuse(text, line_number, reading.reason);
+    try {
+      if (direction_ == Direction::kToHegira) {
+        AppendResultLine(pending_, calendar_, reading.date);
+      } else {
+        const std::vector<engine::DateTriple> matches = MiladiDatesOf(calendar_, reading.date);
+        if (matches.empty()) return Refuse(text, line_number, kNoMiladiDate);
+        std::string lines;
+        for (const engine::DateTriple& miladi : matches) AppendResultLine(lines, calendar_, miladi);
+        pending_ += lines;
+      }
+    } catch (const Fault& fault) {
+      return Refuse(text, line_number, FaultReason(fault.number()));
+    }
+    if (pending_.size() >= kFlushThreshold) Flush();
+  }
+
+  void ConvertStream(std::FILE* in) {
+    LineSource source(in, &Session::FlushCallback, this);
+    std::string_view line;
+    while (!write_failed_ && source.Next(line)) Convert(line, ++lines_read_);
+    if (source.failed()) Report("standard input: " + std::string(FaultReason(error::kDeviceIoError)));
+  }
+
+  void Flush() {
+    if (write_failed_) return;
+    if (!pending_.empty() &&
+        std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) {
+      write_failed_ = true;
+    }
+    pending_.clear();
+    if (std::fflush(out_) != 0) write_failed_ = true;
+    if (write_failed_) {
+      any_failed_ = true;
+      std::fprintf(err_, "%s: standard output: %s\n", kProgram.data(),
+                   std::string(FaultReason(error::kDeviceIoError)).c_str());
+    }
+  }
+
+  bool any_failed() const { return any_failed_; }
+  bool write_failed() const { return write_failed_; }
+
+ private:
+  void Refuse(std::string_view text, unsigned long line_number, std::string_view reason) {
+    std::string message;
+    if (line_number != 0) message += "line " + std::to_string(line_number) + ": ";
+    message += '"';
+    message += text;
+    message += "\": ";
+    message += reason;
+    Report(message);
+  }
+
+  void Report(const std::string& message) {
+    any_failed_ = true;
+    Flush();
+    std::fprintf(err_, "%s: %s\n", kProgram.data(), message.c_str());
+  }
+
+  Direction direction_;
+  std::FILE* out_;
+  std::FILE* err_;
+  engine::Calendar calendar_{};
+  std::string pending_;
+  unsigned long lines_read_ = 0;
+  bool any_failed_ = false;
+  bool write_failed_ = false;
+};
+
+int UsageError(std::FILE* err, const std::string& problem) {
+  std::fprintf(err, "%s: %s\n%s", kProgram.data(), problem.c_str(), kUsage.data());
+  return kStatusUsageError;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+  const Arguments arguments = ParseArguments(argc, argv);
+  if (!arguments.unknown_option.empty()) {
+    return UsageError(err, "unknown option \"" + std::string(arguments.unknown_option) + "\"");
+  }
+  if (arguments.help || arguments.version) {
+    const std::string_view text = arguments.help ? kUsage : kVersionLine;
+    std::fwrite(text.data(), 1, text.size(), out);
+    return std::fflush(out) == 0 ? kStatusConverted : kStatusSomeFailed;
+  }
+  if (arguments.operands.empty()) return UsageError(err, "no DATE given");
+
+  Session session(arguments.direction, out, err);
+  for (const std::string_view operand : arguments.operands) {
+    if (session.write_failed()) break;
+    if (operand == "-") {
+      session.ConvertStream(in);
+    } else {
+      session.Convert(operand, 0);
+    }
+  }
+  session.Flush();
+  return session.any_failed() ? kStatusSomeFailed : kStatusConverted;
+}
+
+}  // namespace quorvantel::dialogue
