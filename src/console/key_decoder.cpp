@@ -238,6 +238,16 @@ DecodedKey KeyDecoder::DecodeEscape(std::string_view bytes, bool no_more_coming)
     if (n >= kMaxKeySequence || no_more_coming) return Swallow(n);
     return NeedMore();
   }
+  if (second == ']') {
+    // An operating system command string (a terminal's answer, never a
+    // key): up to BEL or ESC \.
+    for (std::size_t i = 2; i < n; ++i) {
+      if (bytes[i] == '\a') return Swallow(i + 1);
+      if (bytes[i] == kEsc && i + 1 < n) return Swallow(bytes[i + 1] == '\\' ? i + 2 : i);
+    }
+    if (n >= kMaxKeySequence || no_more_coming) return Swallow(n);
+    return NeedMore();
+  }
   // ESC ESC, or ESC and a control byte: the Esc key, then the next byte on
   // its own; so is ESC before a non-ASCII character.
   if (second == 0x1B || second < 0x20 || second >= 0x7F) return Key(KeyEvent::Character(27), 1);
