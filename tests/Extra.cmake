@@ -1,0 +1,18 @@
+# The terminal back end's tests check its output in libvterm, a terminal
+# emulator of its own, and run it on a pseudo-terminal through a driver.
+find_library(VTERM_LIBRARY NAMES vterm REQUIRED)
+find_library(UTIL_LIBRARY NAMES util)
+
+add_executable(qv_tty_driver ${CMAKE_CURRENT_SOURCE_DIR}/tty_driver/tty_driver.cpp)
+target_include_directories(qv_tty_driver PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(qv_tty_driver PRIVATE qv_console qv_engine)
+
+if(TARGET test_console)
+  target_link_libraries(test_console PRIVATE ${VTERM_LIBRARY})
+  if(UTIL_LIBRARY)
+    target_link_libraries(test_console PRIVATE ${UTIL_LIBRARY})
+  endif()
+  add_dependencies(test_console qv_tty_driver)
+  target_compile_definitions(test_console PRIVATE
+    QV_TTY_DRIVER="$<TARGET_FILE:qv_tty_driver>")
+endif()

@@ -1,0 +1,83 @@
+// Runs the POSIX terminal back end on whatever terminal it is started on,
+// for the pseudo-terminal tests: it draws the test pattern and answers keys.
+//
+//   q  ends normally           f  writes a fatal report and its key pause
+//   i  insert cursor           e  ends through an uncaught exception
+//   h  hidden cursor           p  answers like the answer loop: Present and
+//   x  changes one cell           KeyWaiting back to back until a key comes
+//   b  beeps                   any other key is shown on row 24
+// Exit status 3 when the input ends.
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "console/tty_terminal.hpp"
+#include "tty_driver/pattern.hpp"
+
+namespace console = quorvantel::console;
+
+namespace {
+
+std::string Describe(const console::KeyEvent& key) {
+  char text[16];
+  const char kind = key.kind == console::KeyEvent::Kind::kExtended ? 'E' : 'C';
+  std::snprintf(text, sizeof text, "K:%c%03d", kind, key.code);
+  return text;
+}
+
+int Run() {
+  auto terminal = console::OpenTerminal();
+  console::ScreenMemory screen{};
+  console::testing::FillPattern(screen);
+  const console::ScreenPosition start = terminal->StartupCursor();
+  console::testing::PutText(screen, 24, 1, "S:" + std::to_string(start.row) + "," + std::to_string(start.column));
+  console::CursorView cursor{5, 10, console::CursorShape::kUnderline};
+  terminal->Present(screen, cursor);
+  for (;;) {
+    const console::KeyEvent key = terminal->WaitKey();
+    if (key.kind == console::KeyEvent::Kind::kEndOfInput) return 3;
+    if (key == console::KeyEvent::Character('q')) break;
+    if (key == console::KeyEvent::Character('i')) {
+      cursor.shape = console::CursorShape::kInsert;
+    } else if (key == console::KeyEvent::Character('h')) {
+      cursor.shape = console::CursorShape::kHidden;
+    } else if (key == console::KeyEvent::Character('x')) {
+      screen[console::CellOffset(10, 20)] = 'X';
+      screen[console::CellOffset(10, 20) + 1] = 0x0E;
+      cursor = {10, 21, console::CursorShape::kUnderline};
+    } else if (key == console::KeyEvent::Character('b')) {
+      terminal->Beep();
+    } else if (key == console::KeyEvent::Character('e')) {
+      throw std::runtime_error("uncaught");
+    } else if (key == console::KeyEvent::Character('p')) {
+      while (!terminal->KeyWaiting()) terminal->Present(screen, cursor);
+    } else if (key == console::KeyEvent::Character('f')) {
+      terminal->Present(screen, cursor);
+      terminal->WriteReport("\r\nOverflow in module MOXR     at address 0000:0000\r\n");
+      if (terminal->InputIsConsole() && terminal->OutputIsConsole()) {
+        terminal->WriteReport("\r\nHit any key to return to system");
+        terminal->Pause(50);
+        terminal->DiscardKeys();
+        terminal->WaitKey();
+        terminal->WriteReport("\r\n");
+      }
+      return 0;
+    } else {
+      console::testing::PutText(screen, 24, 1, Describe(key) + "   ");
+    }
+    terminal->Present(screen, cursor);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return Run();
+  } catch (const console::TerminalUnusable& refusal) {
+    std::fprintf(stderr, "%s\n", refusal.what());
+    return 1;
+  }
+}
