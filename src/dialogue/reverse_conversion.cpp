@@ -19,19 +19,26 @@ constexpr long double kEpoch = 1948052.5L;
 
 // Where the matches lie, in days from the civil day whose midnight is nearest
 // the mean estimate (epoch + year x mean year + month x mean month + day).
-// Mostly 0 to 2 days after it, drifting to up to 5 by the year 20000 as the
-// computed new moons run ahead of the mean ones. A day 25 to 29 can also be
-// shown about a month early: the mean month has already turned over while
-// the computed one has not, and the day before (which settles the month from
-// day 29 on) shows the same. Both windows hold a margin beyond what the years
-// -4713 to 20000 need.
-struct Window {
-  int first;
-  int last;
+// From about 5000 BC to AD 9999 a match is 1 day before to 2 days after it;
+// later the computed new moons run ahead of the mean ones and the matches
+// drift, to 5 days after it by the year 20000. A day 25 to 29 can also be
+// shown about a month early (27 or 28 days before the estimate in the near
+// years): the mean month has already turned over while the computed one has
+// not, and from day 29 on the day before, which settles the month, shows the
+// same. Each window keeps a margin of a day or more beyond what was seen.
+struct Windows {
+  int first_usual;
+  int last_usual;
+  float first_day_shown_early;
+  int first_early;
+  int last_early;
 };
-constexpr Window kUsualDays{-3, 6};
-constexpr Window kMonthEarlyDays{-30, -24};
-constexpr float kFirstDayShownEarly = 24;
+constexpr Windows kNearYears{-2, 3, 27, -29, -26};
+constexpr Windows kFarYears{-3, 7, 24, -30, -23};
+
+// The near years: Julian day numbers from about 4990 BC to AD 10200.
+constexpr DayCount kFirstNearDay = -100000;
+constexpr DayCount kLastNearDay = 5450000;
 
 // Beyond this distance from the epoch the day count leaves the range in which
 // Miladi years are whole binary32 numbers.
@@ -90,8 +97,8 @@ std::vector<engine::DateTriple> MiladiDatesOf(engine::Calendar& calendar,
   // The Julian day number of the day whose midnight is nearest the estimate.
   const DayCount centre = static_cast<DayCount>(std::floor(kEpoch + offset + 1.0L));
 
-  const auto try_days = [&](Window window) {
-    for (DayCount day = centre + window.first; day <= centre + window.last; ++day) {
+  const auto try_days = [&](int first, int last) {
+    for (DayCount day = centre + first; day <= centre + last; ++day) {
       const engine::DateTriple miladi = CivilDateOf(day);
       engine::PrepareConversion(calendar);
       const engine::DateTriple converted =
@@ -99,8 +106,12 @@ std::vector<engine::DateTriple> MiladiDatesOf(engine::Calendar& calendar,
       if (SameDate(converted, hegira)) matches.push_back(miladi);
     }
   };
-  if (hegira.day >= kFirstDayShownEarly) try_days(kMonthEarlyDays);
-  try_days(kUsualDays);
+  const Windows& windows =
+      centre >= kFirstNearDay && centre <= kLastNearDay ? kNearYears : kFarYears;
+  if (hegira.day >= windows.first_day_shown_early) {
+    try_days(windows.first_early, windows.last_early);
+  }
+  try_days(windows.first_usual, windows.last_usual);
   return matches;
 }
 
