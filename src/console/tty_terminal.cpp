@@ -240,6 +240,8 @@ void PosixTerminal::HandleSignals() {
 void PosixTerminal::Repaint() {
   if (!drawing_ || !have_last_) return;
   renderer_.Render(last_screen_, last_cursor_, out_);
+  // What is drawn now moves the terminal's cursor away from a report.
+  if (!out_.empty()) report_at_cursor_ = false;
   Send(out_);
   out_.clear();
 }
@@ -353,10 +355,13 @@ void PosixTerminal::DiscardKeys() {
 void PosixTerminal::WriteReport(std::string_view bytes) {
   if (output_is_terminal_ && drawing_) {
     // The report starts at the console's cursor, which a hidden cursor
-    // does not show on the terminal.
-    Send(CursorTo(std::min(last_cursor_.row, renderer_.ShownRows()),
-                  std::clamp(last_cursor_.column, 1, kColumns)));
-    renderer_.CursorMovedElsewhere();
+    // does not show on the terminal; later parts follow on from it.
+    if (!report_at_cursor_) {
+      Send(CursorTo(std::min(last_cursor_.row, renderer_.ShownRows()),
+                    std::clamp(last_cursor_.column, 1, kColumns)));
+      renderer_.CursorMovedElsewhere();
+      report_at_cursor_ = true;
+    }
     report_.append(bytes);
   }
   Send(bytes);

@@ -119,7 +119,8 @@ class PosixTerminal final : public Terminal {
   std::deque<KeyEvent> keys_;
   bool end_of_input_ = false;
 
-  std::string report_;           // the report as written on the alternate screen
+  std::string report_;  // the report as written on the program's screen
+  bool report_at_cursor_ = false;  // the terminal's cursor is where the report goes on
   std::uint64_t bytes_sent_ = 0;
   std::string out_;
 };
