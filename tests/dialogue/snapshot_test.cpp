@@ -170,20 +170,23 @@ TEST_F(Snapshot, ADanglingSymbolicLinkCreatesNothingThroughIt) {
 }
 
 // A FIFO would block an open or a read that waited for a writer; the
-// operations must refuse it at once (a hang here fails by the test timeout).
-TEST_F(Snapshot, AFifoOrADirectoryOfThatNameIsRefusedWithoutWaiting) {
+// operations must refuse it at once. Each runs in a child process that is
+// stopped if it waits.
+TEST_F(Snapshot, AFifoOfThatNameIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(kName.c_str(), 0666), 0);
+  ScreenMemory screen = PatternScreen(12);
+  EXPECT_EQ(FaultNumberWithin(5, [&] { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
+            error::kPathFileAccessError);
+  EXPECT_EQ(FaultNumberWithin(5, [&] { RestoreScreen(screen, kName, 0); }),
+            error::kPathFileAccessError);
+  EXPECT_EQ(FaultNumberWithin(5, [&] { DeleteFile(kName); }), error::kPathFileAccessError);
+  EXPECT_EQ(fs::status(kName).type(), fs::file_type::fifo);
+}
+
+TEST_F(Snapshot, ADirectoryOfThatNameIsRefused) {
+  fs::create_directory(kName);
   ScreenMemory screen = PatternScreen(12);
   const ScreenMemory before = screen;
-
-  ASSERT_EQ(::mkfifo(kName.c_str(), 0666), 0);
-  EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
-            error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberOf([&] { RestoreScreen(screen, kName, 0); }), error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberOf([&] { DeleteFile(kName); }), error::kPathFileAccessError);
-  EXPECT_EQ(fs::status(kName).type(), fs::file_type::fifo);
-  fs::remove(kName);
-
-  fs::create_directory(kName);
   EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
             error::kPathFileAccessError);
   EXPECT_EQ(FaultNumberOf([&] { RestoreScreen(screen, kName, 0); }), error::kPathFileAccessError);
@@ -289,7 +292,8 @@ TEST_F(Snapshot, ALengthPastTheScreenMemoryIsRefusedAndNothingIsWritten) {
     std::uint16_t length;
     std::uint16_t offset;
   };
-  const Case cases[] = {{16385, 0}, {0xFFFF, 0}, {16384, 1}, {100, 16300}};
+  // The far overrun last: were it not refused, it would not stop at the guard.
+  const Case cases[] = {{16384, 1}, {16385, 0}, {100, 16300}, {0xFFFF, 0}};
   for (const Case& c : cases) {
     Bytes file = HeaderBytes(kColourTextSegment, 0, c.length);
     file.resize(7 + c.length, 0x5A);
