@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "every_day.hpp"
 #include "fault_matchers.hpp"
 
 namespace quorvantel::engine {
@@ -61,49 +62,40 @@ TEST(DayNumber, HugeYearOverflows) {
   EXPECT_EQ(FaultOf([] { DayNumberOfDate(1, 1, 1e30f); }), std::nullopt);
 }
 
-// Days of a proleptic calendar as the engine reads them: Julian before
-// 15 October 1582, Gregorian from then on, no year 0.
-int DaysInMonth(int month, int year) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month != 2) return kDays[month - 1];
-  const int astronomical = year < 0 ? year + 1 : year;
-  const bool leap = year > 1582 ? (astronomical % 4 == 0 && (astronomical % 100 != 0 || astronomical % 400 == 0))
-                                : ((astronomical % 4) + 4) % 4 == 0;
-  return leap ? 29 : 28;
-}
-
 // Every day from 1 January 4713 BC to 31 December 9999, at midnight and at
 // noon: consecutive days have consecutive day numbers, and the day number
 // leads back to the date.
-TEST(DayNumber, EveryDayRoundTripsAtMidnightAndNoon) {
-  Real expected = DayNumberOfDate(1, 1, -4713);
+class EveryDay : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryDay, RoundTripsAtMidnightAndNoon) {
+  const int first_year = testing::FirstYearOfBlock(GetParam());
+  const int last_year = testing::LastYearOfBlock(GetParam());
+  Real expected = DayNumberOfDate(1, 1, static_cast<Real>(first_year));
   int failures = 0;
-  for (int year = -4713; year <= 9999; ++year) {
-    if (year == 0) continue;
-    for (int month = 1; month <= 12; ++month) {
-      for (int day = 1; day <= DaysInMonth(month, year); ++day) {
-        if (year == 1582 && month == 10 && day >= 5 && day <= 14) continue;
-        const DateTriple date{static_cast<Real>(day), static_cast<Real>(month), static_cast<Real>(year)};
-        const Real midnight = DayNumberOfDate(date.day, date.month, date.year);
-        const Real noon = DayNumberOfDate(date.day + 0.5f, date.month, date.year);
-        const DateTriple from_midnight = DateOfDayNumber(midnight);
-        const DateTriple from_noon = DateOfDayNumber(noon);
-        const bool good = midnight == expected && noon == midnight + 0.5f &&
-                          DayNumberOfDate(from_midnight.day, from_midnight.month, from_midnight.year) == midnight &&
-                          DayNumberOfDate(from_noon.day, from_noon.month, from_noon.year) == noon &&
-                          from_midnight.day == date.day && from_midnight.month == date.month &&
-                          from_midnight.year == date.year && from_noon.day == date.day + 0.5f &&
-                          from_noon.month == date.month && from_noon.year == date.year;
-        if (!good && ++failures <= 10) {
-          ADD_FAILURE() << "round trip breaks at " << day << "." << month << "." << year;
-        }
-        expected = midnight + 1;
-      }
+  testing::ForEachDay(first_year, last_year, [&](int day, int month, int year) {
+    const DateTriple date{static_cast<Real>(day), static_cast<Real>(month), static_cast<Real>(year)};
+    const Real midnight = DayNumberOfDate(date.day, date.month, date.year);
+    const Real noon = DayNumberOfDate(date.day + 0.5f, date.month, date.year);
+    const DateTriple from_midnight = DateOfDayNumber(midnight);
+    const DateTriple from_noon = DateOfDayNumber(noon);
+    const bool good =
+        midnight == expected && noon == midnight + 0.5f &&
+        DayNumberOfDate(from_midnight.day, from_midnight.month, from_midnight.year) == midnight &&
+        DayNumberOfDate(from_noon.day, from_noon.month, from_noon.year) == noon &&
+        from_midnight.day == date.day && from_midnight.month == date.month &&
+        from_midnight.year == date.year && from_noon.day == date.day + 0.5f &&
+        from_noon.month == date.month && from_noon.year == date.year;
+    if (!good && ++failures <= 10) {
+      ADD_FAILURE() << "round trip breaks at " << day << "." << month << "." << year;
     }
-  }
+    expected = midnight + 1;
+  });
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(expected, DayNumberOfDate(1, 1, 10000));
+  const Real next_year = static_cast<Real>(last_year == -1 ? 1 : last_year + 1);
+  EXPECT_EQ(expected, DayNumberOfDate(1, 1, next_year));
 }
+
+INSTANTIATE_TEST_SUITE_P(YearBlocks, EveryDay, ::testing::Range(0, testing::kYearBlocks));
 
 }  // namespace
 }  // namespace quorvantel::engine
