@@ -22,6 +22,20 @@ constexpr int kMostDigitsAfterPoint = 7;
 constexpr int kMostDigitsBeforePoint = 7;
 constexpr int kLongestText = 13;
 
+// The digits of a DisplayDigits as characters, most significant first.
+struct DigitChars {
+  std::array<char, 7> chars{};
+  int count = 0;
+
+  explicit DigitChars(const DisplayDigits& d) : count(d.count) {
+    std::uint32_t rest = d.digits;
+    for (int i = count - 1; i >= 0; --i) {
+      chars[static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+  }
+};
+
 // Builds the text in place; 16 bytes leave room beyond the longest text.
 class TextBuffer {
  public:
@@ -29,19 +43,13 @@ class TextBuffer {
   void PutZeros(int count) {
     for (int i = 0; i < count; ++i) Put('0');
   }
-  // Digits [from, to) of the n-digit number `digits`, most significant first.
-  void PutDigits(std::uint32_t digits, int n, int from, int to) {
-    for (int i = from; i < to; ++i) Put(static_cast<char>('0' + DigitAt(digits, n, i)));
+  // Digits [from, to), counted from the most significant.
+  void PutDigits(const DigitChars& digits, int from, int to) {
+    for (int i = from; i < to; ++i) Put(digits.chars[static_cast<std::size_t>(i)]);
   }
   std::string Text() const { return std::string(chars_.data(), static_cast<std::size_t>(length_)); }
 
  private:
-  static int DigitAt(std::uint32_t digits, int n, int index) {
-    static constexpr std::array<std::uint32_t, 7> kPowers = {1, 10, 100, 1000, 10000, 100000,
-                                                             1000000};
-    return static_cast<int>(digits / kPowers[static_cast<std::size_t>(n - 1 - index)] % 10);
-  }
-
   std::array<char, 16> chars_{};
   int length_ = 0;
 };
@@ -49,26 +57,28 @@ class TextBuffer {
 static_assert(kLongestText < 16);
 
 void PutPlain(TextBuffer& text, const DisplayDigits& d) {
+  const DigitChars digits(d);
   const int before_point = d.exponent + d.count;
   if (before_point <= 0) {
     text.Put('.');
     text.PutZeros(-before_point);
-    text.PutDigits(d.digits, d.count, 0, d.count);
+    text.PutDigits(digits, 0, d.count);
   } else if (before_point >= d.count) {
-    text.PutDigits(d.digits, d.count, 0, d.count);
+    text.PutDigits(digits, 0, d.count);
     text.PutZeros(before_point - d.count);
   } else {
-    text.PutDigits(d.digits, d.count, 0, before_point);
+    text.PutDigits(digits, 0, before_point);
     text.Put('.');
-    text.PutDigits(d.digits, d.count, before_point, d.count);
+    text.PutDigits(digits, before_point, d.count);
   }
 }
 
 void PutExponential(TextBuffer& text, const DisplayDigits& d) {
-  text.PutDigits(d.digits, d.count, 0, 1);
+  const DigitChars digits(d);
+  text.PutDigits(digits, 0, 1);
   if (d.count > 1) {
     text.Put('.');
-    text.PutDigits(d.digits, d.count, 1, d.count);
+    text.PutDigits(digits, 1, d.count);
   }
   text.Put('E');
   const int power = d.exponent + d.count - 1;

@@ -142,8 +142,8 @@ bool Increment(std::string& digits) {
 }
 
 // Rounds `digits` (the value is digits × 10^power) to `keep` digits; a
-// remainder of at least one half (`half_digit` and beyond compared with
-// "5000...") goes up.
+// remainder of at least one half (the dropped digits compared with "5000...")
+// goes up.
 void RoundTo(std::string& digits, int& power, std::size_t keep) {
   if (digits.size() <= keep) {
     power -= static_cast<int>(keep - digits.size());
