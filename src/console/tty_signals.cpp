@@ -177,6 +177,11 @@ void RestoreTerminalNow() {
 int SignalWakeFd() { return g_wake_pipe[0]; }
 
 PendingSignals TakePendingSignals() {
+  // The pipe is emptied before the flags are read: a signal that comes in
+  // between leaves its byte in the pipe, so no wake-up is ever lost.
+  char drain[64];
+  while (g_wake_pipe[0] >= 0 && read(g_wake_pipe[0], drain, sizeof drain) > 0) {
+  }
   PendingSignals pending;
   WithSignalsBlocked([&] {
     pending.resized = g_resized != 0;
@@ -184,9 +189,6 @@ PendingSignals TakePendingSignals() {
     g_resized = 0;
     g_continued = 0;
   });
-  char drain[64];
-  while (g_wake_pipe[0] >= 0 && read(g_wake_pipe[0], drain, sizeof drain) > 0) {
-  }
   return pending;
 }
 

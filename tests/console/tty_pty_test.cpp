@@ -270,5 +270,31 @@ TEST(TtyPty, TerminalGoingAwayEndsTheInput) {
   EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
+TEST(TtyPty, RedirectedInputIsReadByteByByteAsCharacters) {
+  PtySession session(kRows, kColumns);
+  session.terminal().Feed("user text\x1b[7;3H");
+  const std::string input = "\x1b[A";  // not decoded: three character keys
+  session.Start(kXterm, &input);
+  // The input then ends, and the driver reports the last key it had.
+  const int status = session.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_FALSE(session.terminal().alternate_screen());
+  EXPECT_EQ(session.terminal().Row(7), "  Input past end of file after K:C065");
+}
+
+TEST(TtyPty, RedirectedOutputReceivesNothingButTheReport) {
+  const PtySession::Environment environment = kXterm;
+  const testing::PipeRun normal = testing::RunDriverOnPipes("xibq", environment);
+  EXPECT_EQ(normal.output, "");
+  EXPECT_TRUE(WIFEXITED(normal.status) && WEXITSTATUS(normal.status) == 0);
+  const testing::PipeRun fatal = testing::RunDriverOnPipes("xf", environment);
+  EXPECT_EQ(fatal.output, "\r\nOverflow in module MOXR     at address 0000:0000\r\n");
+  EXPECT_TRUE(WIFEXITED(fatal.status) && WEXITSTATUS(fatal.status) == 0);
+  const testing::PipeRun ended = testing::RunDriverOnPipes("", With(environment, "TERM", "dumb"));
+  EXPECT_EQ(ended.output, "\r\nInput past end of file after no key\r\n");
+  EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 3);
+}
+
 }  // namespace
 }  // namespace quorvantel::console

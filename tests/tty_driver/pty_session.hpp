@@ -23,6 +23,41 @@
 
 namespace quorvantel::console::testing {
 
+struct PipeRun {
+  int status = -1;     // wait status
+  std::string output;  // everything written to standard output
+};
+
+// Runs the driver with standard input and output both pipes (no terminal).
+inline PipeRun RunDriverOnPipes(const std::string& input, const std::map<std::string, std::string>& environment) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) std::abort();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+    clearenv();
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    execl(QV_TTY_DRIVER, QV_TTY_DRIVER, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  for (std::string_view rest = input; !rest.empty();) {
+    const ssize_t n = write(in[1], rest.data(), rest.size());
+    if (n <= 0) break;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  close(in[1]);
+  PipeRun run;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  waitpid(child, &run.status, 0);
+  return run;
+}
+
 class PtySession {
  public:
   using Environment = std::map<std::string, std::string>;
@@ -57,29 +92,39 @@ class PtySession {
     return text;
   }
 
-  void Start(const Environment& environment, const char* program = QV_TTY_DRIVER) {
+  // Starts the driver on the terminal; with `redirected_input` its standard
+  // input is a pipe holding those bytes instead.
+  void Start(const Environment& environment, const std::string* redirected_input = nullptr) {
+    int input[2] = {-1, -1};
+    if (redirected_input != nullptr && pipe(input) != 0) std::abort();
     child_ = fork();
     if (child_ == 0) {
       setsid();
       ioctl(slave_, TIOCSCTTY, 0);
-      dup2(slave_, 0);
+      if (redirected_input != nullptr) {
+        dup2(input[0], 0);
+        close(input[0]);
+        close(input[1]);
+      } else {
+        dup2(slave_, 0);
+      }
       dup2(slave_, 1);
       dup2(slave_, 2);
       close(master_);
       close(slave_);
       clearenv();
       for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-      execl(program, program, static_cast<char*>(nullptr));
+      execl(QV_TTY_DRIVER, QV_TTY_DRIVER, static_cast<char*>(nullptr));
       _exit(127);
+    }
+    if (redirected_input != nullptr) {
+      close(input[0]);
+      Type(input[1], *redirected_input);
+      close(input[1]);
     }
   }
 
-  void Type(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = write(master_, bytes.data(), bytes.size());
-      if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
+  void Type(std::string_view bytes) { Type(master_, bytes); }
 
   // Reads what the driver writes for `milliseconds`, or until `done` holds.
   bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
@@ -142,6 +187,13 @@ class PtySession {
   std::size_t bytes_received() const { return bytes_received_; }
 
  private:
+  static void Type(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = write(fd, bytes.data(), bytes.size());
+      if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
   void ReadOutput() {
     char buffer[8192];
     for (;;) {

@@ -6,7 +6,8 @@
 //   h  hidden cursor           p  answers like the answer loop: Present and
 //   x  changes one cell           KeyWaiting back to back until a key comes
 //   b  beeps                   any other key is shown on row 24
-// Exit status 3 when the input ends.
+// When the input ends it reports "Input past end of file after" the last key
+// and ends with exit status 3.
 
 #include <cstdio>
 #include <stdexcept>
@@ -34,9 +35,14 @@ int Run() {
   console::testing::PutText(screen, 24, 1, "S:" + std::to_string(start.row) + "," + std::to_string(start.column));
   console::CursorView cursor{5, 10, console::CursorShape::kUnderline};
   terminal->Present(screen, cursor);
+  std::string last_key = "no key";
   for (;;) {
     const console::KeyEvent key = terminal->WaitKey();
-    if (key.kind == console::KeyEvent::Kind::kEndOfInput) return 3;
+    if (key.kind == console::KeyEvent::Kind::kEndOfInput) {
+      terminal->WriteReport("\r\nInput past end of file after " + last_key + "\r\n");
+      return 3;
+    }
+    last_key = Describe(key);
     if (key == console::KeyEvent::Character('q')) break;
     if (key == console::KeyEvent::Character('i')) {
       cursor.shape = console::CursorShape::kInsert;
