@@ -247,8 +247,8 @@ void PosixTerminal::Repaint() {
 }
 
 void PosixTerminal::Present(const ScreenMemory& screen, const CursorView& cursor) {
-  if (!output_is_terminal_) return;
   HandleSignals();
+  if (!output_is_terminal_) return;
   std::copy_n(screen.begin(), kShownBytes, last_screen_.begin());
   last_cursor_ = cursor;
   have_last_ = true;
