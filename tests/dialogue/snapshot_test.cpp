@@ -98,8 +98,7 @@ TEST_F(Snapshot, AStaleSnapshotOfAnEarlierRunIsReused) {
 }
 
 TEST_F(Snapshot, ASnapshotOfAnotherAreaIsReusedAndCutToTheNewSize) {
-  Bytes small = HeaderBytes(kColourTextSegment, 0, 16);
-  small.resize(7 + 16, 0x11);
+  const Bytes small = FileWithHeader(16, 16, 0x11);
   WriteAllBytes(kName, small);
   const ScreenMemory screen = PatternScreen(7);
   SaveScreen(screen, kName, 0, kScreenMemorySize);
@@ -121,8 +120,8 @@ TEST_F(Snapshot, SomeoneElsesFileOfThatNameIsNeitherOverwrittenNorDeleted) {
   one_byte_more.push_back(0);
   Bytes one_byte_less = ours;
   one_byte_less.pop_back();
-  Bytes area_past_memory = HeaderBytes(kColourTextSegment, 8, 16384);
-  area_past_memory.resize(7 + 16384, 0);
+  Bytes area_past_memory = FileWithHeader(16384, 16384, 0);
+  area_past_memory[3] = 8;  // the area begins at offset 8
   const Bytes cases[] = {
       {},
       {'h', 'e', 'l', 'l', 'o', '\n'},
@@ -295,8 +294,7 @@ TEST_F(Snapshot, ALengthPastTheScreenMemoryIsRefusedAndNothingIsWritten) {
   // The far overrun last: were it not refused, it would not stop at the guard.
   const Case cases[] = {{16384, 1}, {16385, 0}, {100, 16300}, {0xFFFF, 0}};
   for (const Case& c : cases) {
-    Bytes file = HeaderBytes(kColourTextSegment, 0, c.length);
-    file.resize(7 + c.length, 0x5A);
+    const Bytes file = FileWithHeader(c.length, c.length, 0x5A);
     WriteAllBytes(kName, file);
 
     GuardedScreen guarded = MakeGuardedScreen(20);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -94,10 +95,21 @@ inline Bytes HeaderBytes(std::uint16_t segment, std::uint16_t offset, std::uint1
                static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
 }
 
+// A file of our header for an area of `length` bytes at offset 0, with
+// `data_size` bytes of `fill` behind it.
+inline Bytes FileWithHeader(std::uint16_t length, std::size_t data_size, std::uint8_t fill) {
+  const Bytes header = HeaderBytes(kColourTextSegment, 0, length);
+  Bytes bytes(kSnapshotHeaderSize + data_size, fill);
+  std::copy(header.begin(), header.end(), bytes.begin());
+  return bytes;
+}
+
 // The file the program's own save writes for `screen`.
 inline Bytes SnapshotBytes(const console::ScreenMemory& screen) {
-  Bytes bytes = HeaderBytes(kColourTextSegment, 0, console::kScreenMemorySize);
-  bytes.insert(bytes.end(), screen.begin(), screen.end());
+  const Bytes header = HeaderBytes(kColourTextSegment, 0, console::kScreenMemorySize);
+  Bytes bytes(kSnapshotFileSize);
+  std::copy(header.begin(), header.end(), bytes.begin());
+  std::copy(screen.begin(), screen.end(), bytes.begin() + kSnapshotHeaderSize);
   return bytes;
 }
 
