@@ -172,7 +172,9 @@ void SaveScreen(const console::ScreenMemory& screen, std::string_view name,
   OpenFile file(files);
   const bool created = OpenForSave(files, path, file.handle());
   const FileFacts facts = RegularFileFacts(files, file.handle(), FileStep::kOpenForSave);
-  RequireOwnerWrite(facts);
+  // A file just created is ours and open for writing, even when the user's
+  // file-creation mask took the owner's write permission away.
+  if (!created) RequireOwnerWrite(facts);
   RaiseOnError(FileStep::kLock, files.Lock(file.handle(), LockMode::kExclusive));
   if (!created) RequireSnapshot(files, file.handle(), facts);
 

@@ -25,9 +25,10 @@
 // - The file is never reached through a symbolic link and must be an
 //   ordinary file; a FIFO, device, directory or link of that name is 75
 //   "Path/File access error", found without waiting on it.
-// - A file without the owner's write permission is read-only: SaveScreen and
-//   DeleteFile refuse it with 75, whoever runs the program (the permission
-//   bit is tested, so the superuser is refused too).
+// - A file without the owner's write permission is read-only: SaveScreen
+//   (of a file that was already there) and DeleteFile refuse it with 75,
+//   whoever runs the program (the permission bit is tested, so the
+//   superuser is refused too). Restoring from it is allowed.
 // - Only snapshots are overwritten or deleted. A file of that name counts as
 //   a snapshot when its signature is FDh, its segment field is the snapshot
 //   segment, the area it names lies inside the screen memory and its size is

@@ -230,6 +230,15 @@ TEST_F(Snapshot, AReadOnlySnapshotIsRefusedOnSaveAndDeleteButRestored) {
   EXPECT_EQ(restored, saved);
 }
 
+TEST_F(Snapshot, ASnapshotCreatedUnderAMaskWithoutOwnerWriteIsStillWritten) {
+  const ScreenMemory screen = PatternScreen(29);
+  const mode_t previous = ::umask(0277);
+  const int number = FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize); });
+  ::umask(previous);
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(ReadAllBytes(kName), SnapshotBytes(screen));
+}
+
 // The same as an ordinary user, for whom the system refuses the write
 // itself; needs the superuser to become that user in a child process.
 TEST_F(Snapshot, AReadOnlySnapshotIsRefusedForAnOrdinaryUserToo) {
