@@ -68,16 +68,23 @@ void ReportRate(benchmark::State& state, std::size_t days) {
 }
 
 // As the dialogue runs a conversion: prepare, then convert.
+void ConvertEach(Calendar& calendar, const std::vector<Day>& days) {
+  for (const Day& day : days) {
+    quorvantel::engine::PrepareConversion(calendar);
+    const DateTriple hegira =
+        quorvantel::engine::ConvertToHegira(calendar, day.date.day, day.date.month, day.date.year);
+    benchmark::DoNotOptimize(hegira);
+  }
+}
+
+// With one calendar kept across passes, the first (untimed) pass computes
+// the new moons and the timed passes find them in the memo.
 void ConvertAll(benchmark::State& state, const std::vector<Day>& days, bool fresh_calendar) {
   Calendar calendar;
+  if (!fresh_calendar) ConvertEach(calendar, days);
   for (auto _ : state) {
     if (fresh_calendar) calendar = Calendar{};
-    for (const Day& day : days) {
-      quorvantel::engine::PrepareConversion(calendar);
-      const DateTriple hegira =
-          quorvantel::engine::ConvertToHegira(calendar, day.date.day, day.date.month, day.date.year);
-      benchmark::DoNotOptimize(hegira);
-    }
+    ConvertEach(calendar, days);
   }
   ReportRate(state, days.size());
 }

@@ -37,13 +37,6 @@ inline bool SameDate(const DateTriple& a, const DateTriple& b) {
   return a.day == b.day && a.month == b.month && a.year == b.year;
 }
 
-// The midnight that begins the civil day containing the new moon W + f.
-inline Real MidnightOfNewMoon(Real whole_day, Real fraction) {
-  Real midnight = Store(whole_day + kHalf);
-  if (fraction + kMinusHalf < kZero) midnight = Store(midnight + kMinusOne);
-  return midnight;
-}
-
 // Whether the new moon's day is the entered day or later: search on.
 inline bool SearchGoesOn(Real days_since, Real midnight, Real entered) {
   return days_since == kZero || midnight > entered;

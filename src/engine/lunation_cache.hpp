@@ -1,43 +1,63 @@
 #pragma once
 // A memo of new moons by lunation index. The new moon of lunation k depends
-// on k alone (T is k ÷ 1236.85), and nearby dates ask for the same few
-// lunations again and again, so each one is computed once and kept. The
-// lunations of the years −4713 to 9999 and a margin around them are kept in
-// one dense table, allocated on first use; others are computed every time.
+// on k alone (T is k ÷ 1236.85), nearby dates ask for the same few lunations
+// again and again, and the Hegira search only needs the midnight that begins
+// the civil day of each new moon. So that midnight is computed once per
+// lunation and kept.
+//
+// The lunations of the years −4713 to 9999 and a margin around them are kept
+// in one dense table allocated on first use, each as its distance in whole
+// days from the mean lunation (one byte, so the table stays in the processor's
+// near cache); others are computed every time.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/new_moon.hpp"
 
 namespace quorvantel::engine {
 
-// The whole day W and fraction f of a lunation's new moon.
-struct NewMoonInstant {
-  Real whole_day;
-  Real fraction;
-};
-
 class LunationCache {
  public:
   static constexpr int kFirstKept = -90000;
   static constexpr int kLastKept = 120000;
 
-  NewMoonInstant Get(Real k) {
+  // The midnight (a day number ending in .5) that begins the civil day
+  // containing the new moon of lunation k.
+  Real MidnightOf(Real k) {
     if (k >= static_cast<Real>(kFirstKept) && k <= static_cast<Real>(kLastKept)) [[likely]] {
-      if (entries_.empty()) [[unlikely]] Allocate();
-      NewMoonInstant& entry = entries_[static_cast<std::size_t>(static_cast<int>(k) - kFirstKept)];
-      if (entry.whole_day != entry.whole_day) [[unlikely]] entry = Compute(k);
-      return entry;
+      return MidnightOfKept(static_cast<int>(k));
     }
     return Compute(k);
   }
 
- private:
-  static NewMoonInstant Compute(Real k);
-  void Allocate();
+  Real MidnightOf(int k) {
+    if (k >= kFirstKept && k <= kLastKept) [[likely]] return MidnightOfKept(k);
+    return Compute(static_cast<Real>(k));
+  }
 
-  // A NaN whole day marks a lunation not yet computed.
-  std::vector<NewMoonInstant> entries_;
+ private:
+  static constexpr std::int8_t kNotKept = INT8_MIN;
+
+  // The whole day before lunation k's mean new moon, ⌊29.530588 × k⌋.
+  static int MeanDay(int k) {
+    const std::int64_t scaled = std::int64_t{k} * 29530588;
+    const std::int64_t whole = scaled / 1000000;
+    return static_cast<int>(scaled % 1000000 < 0 ? whole - 1 : whole);
+  }
+
+  Real MidnightOfKept(int k) {
+    if (offsets_.empty()) [[unlikely]] offsets_.assign(kLastKept - kFirstKept + 1, kNotKept);
+    const std::int8_t offset = offsets_[static_cast<std::size_t>(k - kFirstKept)];
+    if (offset == kNotKept) [[unlikely]] return Keep(k);
+    // Below 2^22 in magnitude: exact.
+    return static_cast<Real>(MeanDay(k) + offset) + 0.5f;
+  }
+
+  Real Keep(int k);
+  static Real Compute(Real k);
+
+  std::vector<std::int8_t> offsets_;
 };
 
 }  // namespace quorvantel::engine

@@ -7,15 +7,12 @@ namespace {
 
 constexpr Wide kZero = Bits32(0x00000000);
 constexpr Wide kOne = Bits32(0x3F800000);
-constexpr Wide kHalf = Bits32(0x3F000000);
 constexpr Wide kTwo = Bits32(0x40000000);
 constexpr Wide kThree = Bits32(0x40400000);
 constexpr Wide kFullTurn = Bits32(0x43B40000);  // 360
 
-// The estimate of the lunation index.
-constexpr Wide kMinus1900 = Bits32(0xC4ED8000);
-constexpr Wide kDaysPerYear = Bits32(0x43B68000);         // 365
-constexpr Wide kLunationsPerYear = Bits32(0x4145E560);    // 12.3685
+using namespace estimate;
+
 constexpr Wide kLunationsPerT = Bits32(0x449A9B33);       // 1236.85
 
 // The mean phase.

@@ -16,6 +16,14 @@ struct NewMoon {
   Real correction;  // S
 };
 
+// The constants of the lunation estimate.
+namespace estimate {
+inline constexpr Wide kHalf = Bits32(0x3F000000);
+inline constexpr Wide kMinus1900 = Bits32(0xC4ED8000);
+inline constexpr Wide kDaysPerYear = Bits32(0x43B68000);       // 365
+inline constexpr Wide kLunationsPerYear = Bits32(0x4145E560);  // 12.3685
+}  // namespace estimate
+
 // The lunation index estimated for the date of `year` whose day number is
 // `day_number`, where `year_start` is the day number of 0 January of that
 // year: the lunations since 1900 at 12.3685 a year, rounded.
@@ -30,5 +38,13 @@ NewMoon NewMoonOfLunation(Real k, Real t);
 // The new moon of the lunation estimated for the date; it may lie before or
 // after the date.
 NewMoon NewMoonNear(Real day, Real month, Real year);
+
+// The midnight that begins the civil day containing the new moon W + f:
+// W + 0.5, or the midnight before when f is below one half.
+inline Real MidnightOfNewMoon(Real whole_day, Real fraction) {
+  Real midnight = Store(whole_day + Bits32(0x3F000000));
+  if (fraction + Bits32(0xBF000000) < 0) midnight = Store(midnight + Bits32(0xBF800000));
+  return midnight;
+}
 
 }  // namespace quorvantel::engine

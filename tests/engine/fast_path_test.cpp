@@ -19,26 +19,32 @@ std::uint32_t BitsOf(Real value) {
 }
 
 // Every lunation of the years −4713 to 9999 and beyond: the memo gives each
-// lunation its own new moon, wherever it is asked first.
-TEST(LunationMemo, GivesEveryLunationItsOwnNewMoon) {
+// lunation the midnight of its own new moon, wherever it is asked first, and
+// the same for lunations it does not keep.
+TEST(LunationMemo, GivesEveryLunationTheMidnightOfItsNewMoon) {
   constexpr int kFirst = -30000;
   constexpr int kLast = 110000;
   LunationCache memo;
   // Fill from both ends towards the middle, then read in one pass.
   for (int low = kFirst, high = kLast; low <= high; ++low, --high) {
-    memo.Get(static_cast<Real>(high));
-    memo.Get(static_cast<Real>(low));
+    memo.MidnightOf(high);
+    memo.MidnightOf(low);
   }
   int failures = 0;
-  for (int k = kFirst; k <= kLast; ++k) {
+  auto check = [&](int k) {
     const Real lunation = static_cast<Real>(k);
     const NewMoon direct = NewMoonOfLunation(lunation, CenturiesOfLunation(lunation));
-    const NewMoonInstant kept = memo.Get(lunation);
-    if ((BitsOf(kept.whole_day) != BitsOf(direct.whole_day) ||
-         BitsOf(kept.fraction) != BitsOf(direct.fraction)) &&
+    const Real midnight = MidnightOfNewMoon(direct.whole_day, direct.fraction);
+    if ((BitsOf(memo.MidnightOf(k)) != BitsOf(midnight) ||
+         BitsOf(memo.MidnightOf(lunation)) != BitsOf(midnight)) &&
         ++failures <= 10) {
       ADD_FAILURE() << "lunation " << k;
     }
+  };
+  for (int k = kFirst; k <= kLast; ++k) check(k);
+  for (const int k : {LunationCache::kFirstKept - 1, LunationCache::kFirstKept,
+                      LunationCache::kLastKept, LunationCache::kLastKept + 1, -400000, 2000000}) {
+    check(k);
   }
   EXPECT_EQ(failures, 0);
 }

@@ -113,7 +113,7 @@ void ExpectSearch(const DateTriple& entered, std::initializer_list<SearchStep> s
     const NewMoon moon = NewMoonNear(search_date.day, search_date.month, search_date.year);
     EXPECT_EQ(moon.whole_day, step.whole_day);
     EXPECT_EQ(moon.fraction, static_cast<Real>(step.fraction));
-    const Real midnight = hegira::MidnightOfNewMoon(moon.whole_day, moon.fraction);
+    const Real midnight = MidnightOfNewMoon(moon.whole_day, moon.fraction);
     EXPECT_EQ(midnight, step.midnight);
     EXPECT_EQ(entered_day - midnight, step.days_since);
     search_date = DateOfDayNumber(search_day - 28.5f);
