@@ -125,6 +125,16 @@ TEST(TtyPty, KeysFromTheTerminalArriveDecoded) {
   EXPECT_EQ(session.Wait(), 0);
 }
 
+TEST(TtyPty, KeysTypedBeforeTheStartAreKeptInOrder) {
+  PtySession session(kRows, kColumns);
+  session.terminal().Feed("\x1b[7;3H");
+  session.Type("\x1b[Az");  // waiting in the terminal before the program reads the cursor position
+  session.Start(kXterm);
+  EXPECT_TRUE(session.RowIs(24, "K:C122")) << session.terminal().Row(24);
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
 TEST(TtyPty, NormalEndGivesTheTerminalBack) {
   PtySession session(kRows, kColumns);
   const std::string modes = session.Stty();
