@@ -202,22 +202,39 @@ void Console::Beep() { terminal_.Beep(); }
 
 bool Console::KeyWaiting() {
   Present();
-  return terminal_.KeyWaiting();
+  return held_key_.has_value() || terminal_.KeyWaiting();
+}
+
+KeyEvent Console::NextEvent() {
+  if (held_key_) {
+    const KeyEvent key = *held_key_;
+    held_key_.reset();
+    return key;
+  }
+  return terminal_.WaitKey();
+}
+
+void Console::WaitForKey() {
+  if (KeyWaiting()) return;
+  held_key_ = terminal_.WaitKey();
 }
 
 KeyEvent Console::TakeKey() {
   Present();
-  const KeyEvent key = terminal_.WaitKey();
+  const KeyEvent key = NextEvent();
   if (key.kind == KeyEvent::Kind::kEndOfInput) RaiseFault(error::kInputPastEndOfFile);
   return key;
 }
 
-void Console::DiscardKeys() { terminal_.DiscardKeys(); }
+void Console::DiscardKeys() {
+  held_key_.reset();
+  terminal_.DiscardKeys();
+}
 
 Text Console::PollKey() {
   for (;;) {
     if (!KeyWaiting()) return Text();
-    const KeyEvent key = terminal_.WaitKey();
+    const KeyEvent key = NextEvent();
     switch (key.kind) {
       case KeyEvent::Kind::kCharacter:
         return Text(1, static_cast<char>(key.code));

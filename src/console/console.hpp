@@ -6,6 +6,7 @@
 // supplies key events.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/screen_memory.hpp"
@@ -52,6 +53,9 @@ class Console {
   // Break keys are dropped. At the end of redirected input the run ends at
   // once without a message (a fault numbered error::kQuietEnd).
   Text PollKey();
+  // Sleeps until a key event is waiting, without taking it, so that a loop
+  // around PollKey need not spin.
+  void WaitForKey();
 
   // --- operations of numeric field entry ---
   // One character code by the character rules: a glyph is stored at the
@@ -95,6 +99,7 @@ class Console {
   void ApplyStartupScroll();
   void PutGlyph(std::uint8_t code);
   void ScrollWindow(std::uint8_t attribute);
+  KeyEvent NextEvent();
   void BlankWindow();
 
   Terminal& terminal_;
@@ -104,6 +109,8 @@ class Console {
   std::uint8_t attribute_ = kStartAttribute;
   CursorShape shape_ = CursorShape::kHidden;
   bool startup_scroll_due_ = false;
+  // A key event taken from the terminal by WaitForKey and not yet handed out.
+  std::optional<KeyEvent> held_key_;
 };
 
 }  // namespace quorvantel::console

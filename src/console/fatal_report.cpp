@@ -83,7 +83,7 @@ int ReportFatal(const Fault& fault, Console& console) {
   if (number == error::kQuietEnd) return kExitNormal;
   if (IsStartupFailure(number)) return ReportStartupFailure(number, terminal);
   if (number == error::kBreak) {
-    terminal.DiscardKeys();
+    console.DiscardKeys();
     terminal.WriteReport(MessageText(number));
     CommonEnding(terminal);
     return kExitBreak;

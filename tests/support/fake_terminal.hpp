@@ -15,7 +15,7 @@
 #include "console/screen_memory.hpp"
 #include "console/terminal.hpp"
 
-namespace quorvantel::console::testing {
+namespace quorvantel::console::fake {
 
 // Extended keys by their PC scan codes, for key scripts.
 namespace keys {
@@ -82,6 +82,10 @@ class FakeTerminal : public Terminal {
     input_is_console_ = !redirected;
     end_of_input_waits_ = redirected;
   }
+  // A slow typist: no key is ever waiting when the console asks, yet every
+  // wait receives the next key, so each key is dealt with on its own. (Not
+  // for PollKey, which would then never see a key.)
+  void SetKeysArriveOneByOne(bool one_by_one) { one_by_one_ = one_by_one; }
   void SetOutputIsConsole(bool console) { output_is_console_ = console; }
   void SetInputIsConsole(bool console) { input_is_console_ = console; }
 
@@ -108,7 +112,10 @@ class FakeTerminal : public Terminal {
     log += "B";
   }
   ScreenPosition StartupCursor() override { return startup_; }
-  bool KeyWaiting() override { return !keys_.empty() || end_of_input_waits_; }
+  bool KeyWaiting() override {
+    if (one_by_one_) return false;
+    return !keys_.empty() || end_of_input_waits_;
+  }
   KeyEvent WaitKey() override {
     log += "W";
     if (keys_.empty()) return KeyEvent::EndOfInput();
@@ -155,6 +162,7 @@ class FakeTerminal : public Terminal {
   bool input_is_console_ = true;
   bool output_is_console_ = true;
   bool end_of_input_waits_ = false;
+  bool one_by_one_ = false;
   ScreenMemory shown_{};
   CursorView shown_cursor_{};
 };
@@ -175,4 +183,4 @@ inline std::string RowText(const ScreenMemory& memory, int row, int column, int 
   return text;
 }
 
-}  // namespace quorvantel::console::testing
+}  // namespace quorvantel::console::fake
