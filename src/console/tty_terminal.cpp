@@ -144,9 +144,9 @@ TerminalSize PosixTerminal::QuerySize() const {
 
 void PosixTerminal::TakeTerminal() {
   const termios raw = RawModes(user_modes_);
+  PrepareRestore();
   tcsetattr(tty_fd_, TCSADRAIN, &raw);
   if (alternate_) Send(capabilities_.enter_alternate_screen);
-  PrepareRestore();
 }
 
 std::string PosixTerminal::RestoreBytes() const {
@@ -256,13 +256,16 @@ void PosixTerminal::Present(const ScreenMemory& screen, const CursorView& cursor
     // Until the program shows something the user's screen is left alone.
     if (ShowsNothing(screen, cursor)) return;
     drawing_ = true;
-    if (!capabilities_.enter_alternate_screen.empty()) {
-      alternate_ = true;
-      out_ += capabilities_.enter_alternate_screen;
-    }
+    alternate_ = !capabilities_.enter_alternate_screen.empty();
+    // A signal that comes once the first byte is out must already leave the
+    // alternate screen (or blank what was drawn).
+    PrepareRestore();
+    out_ += capabilities_.enter_alternate_screen;
   }
   Repaint();
-  PrepareRestore();
+  // Without an alternate screen the restore puts the cursor back where the
+  // console's cursor is.
+  if (!alternate_) PrepareRestore();
 }
 
 void PosixTerminal::Beep() {
