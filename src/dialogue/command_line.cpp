@@ -1,15 +1,15 @@
 #include "dialogue/command_line.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
-#include "dialogue/date_fields.hpp"
 #include "dialogue/fault_reason.hpp"
+#include "dialogue/line_conversion.hpp"
 #include "dialogue/line_source.hpp"
-#include "dialogue/result_line.hpp"
-#include "dialogue/reverse_conversion.hpp"
-#include "engine/calendar.hpp"
+#include "dialogue/parallel_batch.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::dialogue {
@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::string_view kProgram = "quorvantel";
 constexpr std::string_view kVersionLine = "quorvantel 1.3\n";
-constexpr std::string_view kNoMiladiDate = "no Miladi date has this Hegira date";
 constexpr std::size_t kFlushThreshold = 1 << 16;
 
 constexpr std::string_view kUsage =
@@ -32,8 +31,6 @@ constexpr std::string_view kUsage =
     "\"-\" reads DATEs from standard input, one per line; \"--\" ends the options.\n"
     "Each result line holds the Miladi date, the weekday and the Hegira date,\n"
     "separated by tabs. Exit status: 0 all converted, 1 some failed, 2 usage error.\n";
-
-enum class Direction { kToHegira, kFromHegira };
 
 struct Arguments {
   bool help = false;
@@ -77,38 +74,31 @@ Arguments ParseArguments(int argc, char** argv) {
 class Session {
  public:
   Session(Direction direction, std::FILE* out, std::FILE* err)
-      : direction_(direction), out_(out), err_(err) {
-    engine::LoadWeekdayTable(calendar_);
+      : converter_(direction),
+        batch_(direction, ThreadCount()),
+        batch_lines_(kLinesPerThreadInBatch * ThreadCount()),
+        out_(out),
+        err_(err) {
     pending_.reserve(2 * kFlushThreshold);
   }
 
-  static void FlushCallback(void* session) { static_cast<Session*>(session)->Flush(); }
-
-  // Converts one DATE; `line_number` is 0 for a command-line argument.
-  void Convert(std::string_view text, unsigned long line_number) {
-    const DateFieldsReading reading = ReadDateFields(text);
-    if (!reading.ok) return Refuse(text, line_number, reading.reason);
-    try {
-      if (direction_ == Direction::kToHegira) {
-        AppendResultLine(pending_, calendar_, reading.date);
-      } else {
-        const std::vector<engine::DateTriple> matches = MiladiDatesOf(calendar_, reading.date);
-        if (matches.empty()) return Refuse(text, line_number, kNoMiladiDate);
-        std::string lines;
-        for (const engine::DateTriple& miladi : matches) AppendResultLine(lines, calendar_, miladi);
-        pending_ += lines;
-      }
-    } catch (const Fault& fault) {
-      return Refuse(text, line_number, FaultReason(fault.number()));
-    }
-    if (pending_.size() >= kFlushThreshold) Flush();
+  void ConvertArgument(std::string_view text) {
+    converted_.Clear();
+    converter_.Convert(text, 0, converted_);
+    Emit(converted_);
   }
 
   void ConvertStream(std::FILE* in) {
-    LineSource source(in, &Session::FlushCallback, this);
+    LineSource source(in, &Session::BeforeWait, this);
     std::string_view line;
-    while (!write_failed_ && source.Next(line)) Convert(line, ++lines_read_);
-    if (source.failed()) Report("standard input: " + std::string(FaultReason(error::kDeviceIoError)));
+    while (!write_failed_ && source.Next(line)) {
+      batch_.Add(line, ++lines_read_);
+      if (batch_.size() >= batch_lines_) ConvertBatch();
+    }
+    ConvertBatch();
+    if (source.failed()) {
+      Report("standard input: " + std::string(FaultReason(error::kDeviceIoError)));
+    }
   }
 
   void Flush() {
@@ -130,14 +120,34 @@ class Session {
   bool write_failed() const { return write_failed_; }
 
  private:
-  void Refuse(std::string_view text, unsigned long line_number, std::string_view reason) {
-    std::string message;
-    if (line_number != 0) message += "line " + std::to_string(line_number) + ": ";
-    message += '"';
-    message += text;
-    message += "\": ";
-    message += reason;
-    Report(message);
+  static constexpr std::size_t kLinesPerThreadInBatch = 8192;
+
+  static unsigned ThreadCount() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  }
+
+  // Reading is about to wait for the writer of the input: everything read so
+  // far is converted and written out first.
+  static void BeforeWait(void* context) {
+    Session& session = *static_cast<Session*>(context);
+    session.ConvertBatch();
+    session.Flush();
+  }
+
+  void ConvertBatch() {
+    if (batch_.size() == 0) return;
+    batch_.ConvertAll([this](const ConvertedLines& converted) { Emit(converted); });
+  }
+
+  void Emit(const ConvertedLines& converted) {
+    std::size_t written = 0;
+    for (const ConvertedLines::Message& message : converted.messages) {
+      pending_.append(converted.results, written, message.at - written);
+      written = message.at;
+      Report(message.text);
+    }
+    pending_.append(converted.results, written);
+    if (pending_.size() >= kFlushThreshold) Flush();
   }
 
   void Report(const std::string& message) {
@@ -146,10 +156,12 @@ class Session {
     std::fprintf(err_, "%s: %s\n", kProgram.data(), message.c_str());
   }
 
-  Direction direction_;
+  LineConverter converter_;
+  ConvertedLines converted_;
+  ParallelBatch batch_;
+  std::size_t batch_lines_;
   std::FILE* out_;
   std::FILE* err_;
-  engine::Calendar calendar_{};
   std::string pending_;
   unsigned long lines_read_ = 0;
   bool any_failed_ = false;
@@ -181,7 +193,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
     if (operand == "-") {
       session.ConvertStream(in);
     } else {
-      session.Convert(operand, 0);
+      session.ConvertArgument(operand);
     }
   }
   session.Flush();

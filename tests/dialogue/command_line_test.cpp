@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -161,6 +162,43 @@ TEST(CommandLine, ReadsStandardInputLineByLine) {
     EXPECT_EQ(run.err, expected_err) << "in memory: " << in_memory;
     EXPECT_EQ(run.status, kStatusSomeFailed);
   }
+}
+
+// Many lines are converted in slices side by side; results and messages must
+// still come out in the order of the lines, also when both streams are one.
+TEST(CommandLine, KeepsTheOrderOfManyLines) {
+  std::string input;
+  std::string expected;
+  unsigned line_number = 0;
+  const std::size_t kinds = std::size(kDates) + std::size(kBadDates);
+  for (std::size_t i = 0; i < 50000; ++i) {
+    const std::size_t kind = (i * 7919) % kinds;
+    ++line_number;
+    if (kind < std::size(kDates)) {
+      input += std::string(kDates[kind].argument) + "\n";
+      expected += std::string(kDates[kind].line) + "\n";
+    } else {
+      const BadCase& bad = kBadDates[kind - std::size(kDates)];
+      input += std::string(bad.argument) + "\n";
+      expected += "quorvantel: line " + std::to_string(line_number) + ": \"" + bad.argument +
+                  "\": " + bad.reason + "\n";
+    }
+  }
+  std::FILE* in = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  std::FILE* both = std::tmpfile();
+  char name[] = "quorvantel";
+  char dash[] = "-";
+  char* argv[] = {name, dash, nullptr};
+  EXPECT_EQ(RunCommandLine(2, argv, in, both, both), kStatusSomeFailed);
+  const std::string output = ReadAll(both);
+  EXPECT_EQ(output.size(), expected.size());
+  EXPECT_TRUE(output == expected) << "first difference at byte "
+                                  << std::mismatch(output.begin(), output.end(), expected.begin(),
+                                                   expected.end()).first - output.begin();
+  std::fclose(in);
+  std::fclose(both);
 }
 
 TEST(CommandLine, StandardInputEdgeCases) {
