@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "dialogue/fault_reason.hpp"
+#include "console/error_messages.hpp"
 #include "dialogue/line_conversion.hpp"
 #include "dialogue/line_source.hpp"
 #include "dialogue/parallel_batch.hpp"
@@ -97,7 +97,7 @@ class Session {
     }
     ConvertBatch();
     if (source.failed()) {
-      Report("standard input: " + std::string(FaultReason(error::kDeviceIoError)));
+      Report("standard input: " + std::string(console::MessageText(error::kDeviceIoError)));
     }
   }
 
@@ -112,7 +112,7 @@ class Session {
     if (write_failed_) {
       any_failed_ = true;
       std::fprintf(err_, "%s: standard output: %s\n", kProgram.data(),
-                   std::string(FaultReason(error::kDeviceIoError)).c_str());
+                   std::string(console::MessageText(error::kDeviceIoError)).c_str());
     }
   }
 

@@ -1,7 +1,7 @@
 #include "dialogue/line_conversion.hpp"
 
 #include "dialogue/date_fields.hpp"
-#include "dialogue/fault_reason.hpp"
+#include "console/error_messages.hpp"
 #include "dialogue/result_line.hpp"
 #include "dialogue/reverse_conversion.hpp"
 #include "engine/fault.hpp"
@@ -32,7 +32,7 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
     for (const engine::DateTriple& miladi : matches) AppendResultLine(matches_, calendar_, miladi);
     into.results += matches_;
   } catch (const Fault& fault) {
-    Refuse(text, line_number, FaultReason(fault.number()), into);
+    Refuse(text, line_number, console::MessageText(fault.number()), into);
   }
 }
 
