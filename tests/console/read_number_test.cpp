@@ -1,0 +1,280 @@
+#include "console/read_number.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/error_messages.hpp"
+#include "console/number_reading.hpp"
+#include "engine/fault.hpp"
+#include "support/fake_terminal.hpp"
+
+namespace quorvantel::console {
+namespace {
+
+using fake::CodeAt;
+using fake::FakeTerminal;
+using fake::RowText;
+namespace keys = fake::keys;
+
+// A key script: plain characters and named keys in the order typed.
+struct Key {
+  Key(const char* characters) : text(characters) {}  // NOLINT: scripts read better without wrapping
+  Key(std::string characters) : text(std::move(characters)) {}  // NOLINT
+  Key(KeyEvent key) : event(key), is_event(true) {}             // NOLINT
+  std::string text;
+  KeyEvent event{};
+  bool is_event = false;
+};
+
+class ReadNumberTest : public ::testing::Test {
+ protected:
+  void Script(const std::vector<Key>& script) {
+    for (const Key& key : script) {
+      if (key.is_event) {
+        terminal.Press(key.event);
+      } else {
+        terminal.Type(key.text);
+      }
+    }
+  }
+  float Read(int row, int column, const std::vector<Key>& script) {
+    console.MoveCursor(row, column);
+    Script(script);
+    return ReadNumber(console);
+  }
+  // The line as shown from `column` of `row`, `length` cells.
+  std::string Shown(int row, int column, int length) const {
+    return RowText(console.memory(), row, column, length);
+  }
+  int FaultOf(int row, int column, const std::vector<Key>& script) {
+    try {
+      Read(row, column, script);
+    } catch (const Fault& fault) {
+      return fault.number();
+    }
+    return 0;
+  }
+
+  FakeTerminal terminal;
+  Console console{terminal};
+};
+
+TEST_F(ReadNumberTest, AnEnteredLineIsReadAsOneNumber) {
+  EXPECT_EQ(Read(10, 38, {"2024\r"}), 2024.0f);
+  EXPECT_EQ(Shown(10, 38, 8), "? 2024  ");
+  EXPECT_EQ(console.row(), 11);
+  EXPECT_EQ(console.column(), 1);
+  EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+TEST_F(ReadNumberTest, EditingKeysGiveTheExpectedLine) {
+  struct Case {
+    const char* name;
+    std::vector<Key> script;
+    float value;
+    const char* shown;  // the cells from the first typed one
+  };
+  const Case cases[] = {
+      {"empty line", {"\r"}, 0.0f, "   "},
+      {"Home then overwrite", {"123", keys::kHome, "9\r"}, 923.0f, "923  "},
+      {"Home, Ins, insert", {"123", keys::kHome, keys::kIns, "9\r"}, 9123.0f, "9123 "},
+      {"Ins then Home switches insert off", {keys::kIns, "123", keys::kHome, "9\r"}, 923.0f, "923  "},
+      {"Ctrl-R switches insert on", {"123", keys::kLeft, "\x12" "4\r"}, 1243.0f, "1243 "},
+      {"Right at the end types a blank", {"12", keys::kRight, "\r"}, 12.0f, "12   "},
+      {"Right inside moves", {"12", keys::kHome, keys::kRight, "5\r"}, 15.0f, "15   "},
+      {"Backspace at the end", {"123", keys::kBackspace, "\r"}, 12.0f, "12   "},
+      {"Backspace at 0 removes the character at the cursor", {"123", keys::kHome, keys::kBackspace, "\r"}, 23.0f, "23   "},
+      {"Backspace on an empty line", {keys::kBackspace, "4\r"}, 4.0f, "4    "},
+      {"Del", {"123", keys::kLeft, keys::kLeft, keys::kDel, "\r"}, 13.0f, "13   "},
+      {"Del at the end", {"12", keys::kDel, "\r"}, 12.0f, "12   "},
+      {"Esc empties the line", {"123", keys::kEsc, "4\r"}, 4.0f, "4    "},
+      {"Ctrl-U empties the line", {"123", "\x15" "5\r"}, 5.0f, "5    "},
+      {"Ctrl-End cuts the rest", {"1234", keys::kHome, keys::kRight, keys::kCtrlEnd, "\r"}, 1.0f, "1    "},
+      {"Ctrl-E cuts the rest", {"1234", keys::kLeft, "\x05\r"}, 123.0f, "123  "},
+      {"End", {"123", keys::kHome, keys::kEnd, "4\r"}, 1234.0f, "1234 "},
+      {"Tab to the next multiple of 8", {"1", keys::kTab, "2\r"}, 12.0f, "1       2"},
+      {"word left", {"12 34", keys::kCtrlLeft, "9\r"}, 1294.0f, "12 94"},
+      {"word left twice", {"12 34", keys::kCtrlLeft, keys::kCtrlLeft, "9\r"}, 9234.0f, "92 34"},
+      {"word left over separators", {"-1.25", keys::kCtrlLeft, keys::kCtrlLeft, "3\r"}, -3.25f, "-3.25"},
+      {"word right", {"12 34", keys::kHome, keys::kCtrlRight, "9\r"}, 1294.0f, "12 94"},
+      {"word right at the end", {"12 34", keys::kHome, keys::kCtrlRight, keys::kCtrlRight, "5\r"}, 12345.0f, "12 345"},
+      {"a beeping key changes nothing", {"12", keys::kUp, "3\r"}, 123.0f, "123  "},
+      {"F1 and Ctrl-T do nothing", {"12", keys::kF1, "\x14" "3\r"}, 123.0f, "123  "},
+      {"line feed does nothing", {"12\n3\r"}, 123.0f, "123  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.PutChar(12);
+    terminal.beeps = 0;
+    try {
+      EXPECT_EQ(Read(5, 1, c.script), c.value);
+    } catch (const Fault& fault) {
+      ADD_FAILURE() << "fault " << fault.number() << " at line " << fault.site().line;
+      continue;
+    }
+    EXPECT_EQ(Shown(5, 3, static_cast<int>(std::string(c.shown).size())), c.shown);
+    EXPECT_EQ(terminal.beeps, std::string(c.name) == "a beeping key changes nothing" ? 1 : 0);
+  }
+}
+
+TEST_F(ReadNumberTest, OneByOneTheTwoHundredFiftySixthCharacterIsRefused) {
+  terminal.SetKeysArriveOneByOne(true);
+  const std::string line = "7" + std::string(255, ' ');
+  EXPECT_EQ(Read(1, 1, {line, keys::kEnd, "8\r"}), 7.0f);
+  EXPECT_EQ(terminal.beeps, 2);
+  // 2 prompt cells and 255 characters: the line ends in column 17 of row 4.
+  EXPECT_EQ(console.row(), 5);
+}
+
+TEST_F(ReadNumberTest, ATypedAheadGroupThatWouldOverflowTheLineIsRefusedWhole) {
+  // 256 characters typed ahead arrive as 16 groups of 16: the last is refused.
+  const std::string line = "7" + std::string(238, ' ') + "8" + std::string(16, '9');
+  EXPECT_EQ(Read(1, 1, {line, "\r"}), 78.0f);
+  EXPECT_EQ(terminal.beeps, 1);
+  EXPECT_EQ(CodeAt(console.memory(), 4, 2), '8');  // index 239 at cell 242
+  EXPECT_EQ(CodeAt(console.memory(), 4, 3), ' ');
+}
+
+TEST_F(ReadNumberTest, ALineAcrossColumnEightyAndWhereEnterLeavesTheCursor) {
+  // Typing starts at column 40: the 41st character is in column 80, the 42nd
+  // in column 1 of the next row.
+  const std::string line = "1" + std::string(39, ' ') + "23";
+  struct Case {
+    std::vector<Key> keys_before_enter;
+    int row_after;
+  };
+  const Case cases[] = {{{}, 12}, {{keys::kHome}, 11}};
+  for (const Case& c : cases) {
+    console.PutChar(12);
+    console.MoveCursor(10, 38);
+    Script({line});
+    for (const Key& key : c.keys_before_enter) Script({key});
+    Script({"\r"});
+    EXPECT_EQ(ReadNumber(console), 123.0f);
+    EXPECT_EQ(CodeAt(console.memory(), 10, 40), '1');
+    EXPECT_EQ(CodeAt(console.memory(), 10, 80), '2');
+    EXPECT_EQ(CodeAt(console.memory(), 11, 1), '3');
+    EXPECT_EQ(console.row(), c.row_after);
+    EXPECT_EQ(console.column(), 1);
+  }
+}
+
+TEST_F(ReadNumberTest, TheEditCursorStandsOnItsCellAcrossTheRowEnd) {
+  terminal.SetKeysArriveOneByOne(true);
+  console.MoveCursor(10, 38);
+  Script({std::string(41, '1'), keys::kBackspace, keys::kBackspace, "\r"});
+  EXPECT_EQ(ReadNumber(console), NumberFromLine(std::string(39, '1')).value);
+  // The presented cursor after the 41st character: column 1 of the next row,
+  // never the pending-wrap position; after Backspace back in column 80.
+  bool seen_next_row = false;
+  for (const auto& present : terminal.presents) {
+    if (present.cursor.row == 11 && present.cursor.column == 1 &&
+        present.cursor.shape == CursorShape::kUnderline) {
+      seen_next_row = true;
+    }
+  }
+  EXPECT_TRUE(seen_next_row);
+  EXPECT_EQ(CodeAt(console.memory(), 10, 78), '1');
+  EXPECT_EQ(CodeAt(console.memory(), 10, 79), ' ');
+  EXPECT_EQ(CodeAt(console.memory(), 10, 80), ' ');
+  EXPECT_EQ(CodeAt(console.memory(), 11, 1), ' ');
+}
+
+TEST_F(ReadNumberTest, AnEntryAtThePendingWrapPositionStartsOnTheNextRow) {
+  console.MoveCursor(5, 79);
+  EXPECT_EQ(ReadNumber((Script({"7\r"}), console)), 7.0f);
+  EXPECT_EQ(Shown(5, 79, 2), "? ");
+  EXPECT_EQ(CodeAt(console.memory(), 6, 1), '7');
+  EXPECT_EQ(console.row(), 7);
+}
+
+TEST_F(ReadNumberTest, ARefusedLineIsAnsweredOnTheRowsBelowAndAskedAgain) {
+  struct Case {
+    const char* line;
+    const char* message;  // at (12, 1), or nullptr
+  };
+  const Case cases[] = {{"abc\r", nullptr}, {"1E39\r", "Overflow"}, {"2.5%\r", "Type mismatch"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    console.PutChar(12);
+    console.MoveCursor(11, 1);
+    console.PrintLine("untouched");
+    EXPECT_EQ(Read(10, 1, {c.line, "5\r"}), 5.0f);
+    int row = 12;
+    if (c.message) {
+      EXPECT_EQ(Shown(row++, 1, static_cast<int>(std::string(c.message).size())), c.message);
+    }
+    EXPECT_EQ(Shown(11, 1, 9), "untouched");
+    EXPECT_EQ(Shown(row++, 1, 15), "Redo from start");
+    EXPECT_EQ(Shown(row, 1, 3), "? 5");
+    EXPECT_EQ(console.row(), row + 1);
+  }
+}
+
+TEST_F(ReadNumberTest, InsertModeIsOffAgainAfterRedoFromStart) {
+  EXPECT_EQ(Read(3, 1, {keys::kIns, "x\r", "12", keys::kHome, "3\r"}), 32.0f);
+}
+
+TEST_F(ReadNumberTest, TheCursorShapesFollowTheInsertMode) {
+  terminal.SetKeysArriveOneByOne(true);
+  console.ShowCursor();
+  EXPECT_EQ(Read(3, 1, {"1", keys::kIns, "2", keys::kIns, "\r"}), 12.0f);
+  // Shown while waiting for a key (underline, or the insert block), hidden
+  // while a typed character is dealt with; afterwards as before the call.
+  using enum CursorShape;
+  const std::vector<CursorShape> expected = {kUnderline, kHidden, kUnderline, kInsert,
+                                             kHidden,    kInsert, kUnderline};
+  EXPECT_EQ(terminal.shapes, expected);
+  EXPECT_EQ(console.cursor_shape(), kUnderline);
+}
+
+TEST_F(ReadNumberTest, AHiddenCursorStaysHiddenAfterTheEntry) {
+  EXPECT_EQ(Read(3, 1, {"1\r"}), 1.0f);
+  EXPECT_EQ(console.cursor_shape(), CursorShape::kHidden);
+}
+
+TEST_F(ReadNumberTest, OnlyTheChangedCellsAreSentWhileTyping) {
+  terminal.SetKeysArriveOneByOne(true);
+  EXPECT_EQ(Read(3, 1, {"123456", keys::kBackspace, "\r"}), 12345.0f);
+  // After the first Present (the whole screen with the prompt) no Present
+  // sends more than the one cell a key changed: six typed, one blanked.
+  ASSERT_GE(terminal.presents.size(), 8u);
+  int cells = 0;
+  for (std::size_t i = 1; i < terminal.presents.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LE(terminal.presents[i].changed_cells, 1);
+    cells += terminal.presents[i].changed_cells;
+  }
+  EXPECT_EQ(cells, 7);
+}
+
+TEST_F(ReadNumberTest, BreakKeysEndTheRunAtTheEndOfTheLine) {
+  for (const KeyEvent key : {keys::kCtrlC, keys::kBreak}) {
+    console.PutChar(12);
+    terminal.discards = 0;
+    EXPECT_EQ(FaultOf(4, 1, {"123", keys::kHome, key, "9"}), error::kBreak);
+    EXPECT_EQ(console.row(), 4);
+    EXPECT_EQ(console.column(), 6);  // after "? 123"
+    EXPECT_EQ(terminal.discards, 1);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+  }
+}
+
+TEST_F(ReadNumberTest, RedirectedInputEndingBeforeEnterIsInputPastEndOfFile) {
+  terminal.SetRedirectedInput(true);
+  EXPECT_EQ(FaultOf(4, 1, {"12", keys::kHome}), error::kInputPastEndOfFile);
+  EXPECT_EQ(Shown(4, 1, 4), "? 12");
+  EXPECT_EQ(console.column(), 5);
+}
+
+TEST_F(ReadNumberTest, RedirectedLinesEndWithCarriageReturns) {
+  terminal.SetRedirectedInput(true);
+  EXPECT_EQ(Read(4, 1, {"15\r\n"}), 15.0f);
+  EXPECT_EQ(Read(5, 1, {"3\r"}), 3.0f);
+}
+
+}  // namespace
+}  // namespace quorvantel::console
