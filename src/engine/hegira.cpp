@@ -92,21 +92,35 @@ Real FloorOfSmall(Real value) {
   return static_cast<Real>(static_cast<Real>(whole) > value ? whole - 1 : whole);
 }
 
-// HegiraFromDays for the whole-date search: the day count, the Julian date
+// HegiraFromDays for the whole-date search, in two halves: the count of mean
+// years and months depends on the entered day alone and is formed before the
+// search (so that the processor can overlap its divisions with the search),
+// the corrections by the day count after it. The day count, the Julian date
 // and the days since the epoch are whole numbers or halves below 2^23, and
 // the month and year corrections are small whole numbers, so binary32
 // operations give them exactly; the two quotients by the mean lengths are
 // formed in the wide format as there.
-DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, Real entered) {
-  Real day = days_since;
-  if (day > 30) day -= 29;
+struct MeanCount {
+  Real julian_date;
+  Real year;
+  Real month;
+};
+
+MeanCount MeanCountOf(const Calendar& calendar, Real entered) {
   const Real julian_date = entered + 2415020.0f;
   const Real since_epoch = julian_date - 1948052.5f;
   const Wide mean_year = calendar.mean_lunar_year;
   const Real years = Store(Wide{since_epoch} / mean_year);
-  Real year = FloorOfSmall(years);
+  const Real year = FloorOfSmall(years);
   const Real months = Store(((Wide{years} - Wide{year}) * mean_year) / Wide{calendar.mean_lunar_month});
-  Real month = FloorOfSmall(months);
+  return MeanCount{julian_date, year, FloorOfSmall(months)};
+}
+
+DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, const MeanCount& count) {
+  Real day = days_since;
+  if (day > 30) day -= 29;
+  Real year = count.year;
+  Real month = count.month;
   if (day == 30) month -= 1;
   if (month < 0) {
     month += 12;
@@ -118,7 +132,7 @@ DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, Real entered
   }
   if (year <= 0) year -= 1;
   if (calendar.julian_date_flag == 0) {
-    calendar.recorded_julian_date = julian_date;
+    calendar.recorded_julian_date = count.julian_date;
     calendar.julian_date_flag = 1;
   }
   return DateTriple{day, month, year};
@@ -132,6 +146,7 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int
 
   LunationCache& lunations = *calendar.lunations;
   const Real entered = static_cast<Real>(MidnightCount(whole->day, whole->month, whole->year)) - 0.5f;
+  const MeanCount count = MeanCountOf(calendar, entered);
   // The first estimate reads the year as entered (0 and −1 give the same).
   int search_year = whole->year;
   Real year_start = YearStartOf(search_year);
@@ -154,7 +169,7 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int
     ++steps;
   }
   if (search_steps != nullptr) *search_steps = steps;
-  return WholeHegiraFromDays(calendar, days_since, entered);
+  return WholeHegiraFromDays(calendar, days_since, count);
 }
 
 DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year) {

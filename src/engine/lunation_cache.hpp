@@ -6,7 +6,7 @@
 // lunation and kept.
 //
 // The lunations of the years −4713 to 9999 and a margin around them are kept
-// in one dense table allocated on first use, each as its distance in whole
+// in one dense table, each as its distance in whole
 // days from the mean lunation (one byte, so the table stays in the processor's
 // near cache); others are computed every time.
 
@@ -22,6 +22,8 @@ class LunationCache {
   static constexpr int kFirstKept = -90000;
   static constexpr int kLastKept = 120000;
 
+  LunationCache() : offsets_(kLastKept - kFirstKept + 1, kNotKept) {}
+
   // The midnight (a day number ending in .5) that begins the civil day
   // containing the new moon of lunation k.
   Real MidnightOf(Real k) {
@@ -31,7 +33,7 @@ class LunationCache {
     return Compute(k);
   }
 
-  Real MidnightOf(int k) {
+  [[gnu::always_inline]] Real MidnightOf(int k) {
     if (k >= kFirstKept && k <= kLastKept) [[likely]] return MidnightOfKept(k);
     return Compute(static_cast<Real>(k));
   }
@@ -46,8 +48,7 @@ class LunationCache {
     return static_cast<int>(scaled % 1000000 < 0 ? whole - 1 : whole);
   }
 
-  Real MidnightOfKept(int k) {
-    if (offsets_.empty()) [[unlikely]] offsets_.assign(kLastKept - kFirstKept + 1, kNotKept);
+  [[gnu::always_inline]] Real MidnightOfKept(int k) {
     const std::int8_t offset = offsets_[static_cast<std::size_t>(k - kFirstKept)];
     if (offset == kNotKept) [[unlikely]] return Keep(k);
     // Below 2^22 in magnitude: exact.

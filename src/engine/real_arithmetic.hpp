@@ -29,23 +29,26 @@ constexpr Wide Bits32(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 constexpr Wide Bits64(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
 namespace detail {
+// The smallest magnitude that rounds beyond the binary32 range: halfway
+// between the largest binary32 value and 2^128, which rounds to even, 2^128.
+inline constexpr Wide kFirstOverflowing = 0x1.ffffffp127L;
+
 // Slow side of Store: an infinity only stays one when the wide value already
 // was infinite; a finite value rounding beyond the binary32 range overflows.
 // A NaN can only come from an invalid operation (or a NaN fed in, whose first
 // comparison would be one), which the model traps as an overflow too.
-inline Real StoreOutOfRange(Wide wide, Real rounded, CallSite site) {
-  if (std::isinf(rounded) && std::isinf(wide)) return rounded;
+inline Real StoreOutOfRange(Wide wide, CallSite site) {
+  if (std::isinf(wide)) return static_cast<Real>(wide);
   RaiseFault(error::kOverflow, site);
 }
 }  // namespace detail
 
 // Rounds a wide value to binary32, to nearest with ties to even.
 inline Real Store(Wide wide, CallSite site = CallSite::Here()) {
-  const Real rounded = static_cast<Real>(wide);
-  if (!(std::fabs(rounded) <= FLT_MAX)) [[unlikely]] {
-    return detail::StoreOutOfRange(wide, rounded, site);
+  if (!(std::fabs(wide) < detail::kFirstOverflowing)) [[unlikely]] {
+    return detail::StoreOutOfRange(wide, site);
   }
-  return rounded;
+  return static_cast<Real>(wide);
 }
 
 // ⌊v⌋ of a wide value, exact. Below 2^62 in magnitude adding and removing
