@@ -225,6 +225,18 @@ TEST(CommandLine, StandardInputEdgeCases) {
                               " 3/01/2000\tMONDAY\t26/09/1420"}));
 }
 
+TEST(CommandLine, AnOutputThatCannotBeWrittenFails) {
+  std::FILE* unwritable = std::fopen("/dev/null", "r");
+  std::FILE* err = std::tmpfile();
+  char name[] = "quorvantel";
+  char date[] = "1/1/2000";
+  char* argv[] = {name, date, date, nullptr};
+  EXPECT_EQ(RunCommandLine(3, argv, stdin, unwritable, err), kStatusSomeFailed);
+  EXPECT_EQ(ReadAll(err), "quorvantel: standard output: Device I/O error\n");
+  std::fclose(unwritable);
+  std::fclose(err);
+}
+
 TEST(CommandLine, HelpVersionAndUsageErrors) {
   const Outcome help = RunWith({"--help"});
   EXPECT_EQ(help.status, kStatusConverted);
