@@ -184,22 +184,12 @@ void PosixTerminal::GiveBackTerminal() {
 
 void PosixTerminal::ReadStartupCursor() {
   Send("\x1b[6n");
+  // Keys typed meanwhile stay in the input, in order, around the answer.
   const auto deadline = Clock::now() + kCursorReportWait;
   while (!TakeCursorReport(input_, startup_cursor_)) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0 || end_of_input_) return;
-    pollfd input{input_fd_, POLLIN, 0};
-    const int ready = poll(&input, 1, static_cast<int>(left));
-    if (ready < 0 && errno != EINTR) return;
-    if (ready <= 0) continue;
-    char chunk[kReadChunk];
-    const ssize_t got = read(input_fd_, chunk, sizeof chunk);
-    if (got > 0) {
-      input_.append(chunk, static_cast<std::size_t>(got));
-      last_input_ = Clock::now();
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-      end_of_input_ = true;
-    }
+    ReadInput(static_cast<int>(left));
   }
 }
 
