@@ -236,6 +236,25 @@ TEST(TtyPty, TerminalWithoutAlternateScreenIsBlankedAtTheEnd) {
   EXPECT_EQ(session.Stty(), modes);
 }
 
+TEST(TtyPty, FatalReportSurvivesTheBlankingWithoutAlternateScreen) {
+  PtySession session(kRows, kColumns);
+  const std::string modes = session.Stty();
+  StartDriver(session, With(kXterm, "TERM", "linux"));
+  session.Type("f");
+  ASSERT_TRUE(session.PumpUntil(
+      [&] { return session.terminal().Row(8).starts_with("Hit any key to return to system"); }, 2000));
+  session.Pump(100);
+  session.Type("k");
+  EXPECT_EQ(session.Wait(), 0);
+  // What was drawn is blanked; the report is written again at the cursor.
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_EQ(session.terminal().Row(row),
+              row == 5 ? std::string(9, ' ') + "Overflow in module MOXR     at address 0000:0000" : "")
+        << row;
+  }
+  EXPECT_EQ(session.Stty(), modes);
+}
+
 TEST(TtyPty, UnknownOrMissingTermUsesXtermSequences) {
   for (const char* term : {"no-such-terminal", ""}) {
     PtySession session(kRows, kColumns);
