@@ -1,0 +1,125 @@
+#include "dialogue/dialogue.hpp"
+
+#include <cmath>
+
+#include "console/console.hpp"
+#include "console/read_number.hpp"
+#include "console/text.hpp"
+#include "dialogue/date_text.hpp"
+#include "dialogue/form.hpp"
+#include "dialogue/snapshot.hpp"
+#include "engine/calendar.hpp"
+
+namespace quorvantel::dialogue {
+
+namespace {
+
+using console::Console;
+using console::Text;
+using engine::Real;
+
+constexpr int kEntryColumn = 38;
+constexpr int kAnswerRow = 13;
+constexpr int kAnswerColumn = 43;
+
+void WriteAt(Console& console, int row, int column, std::string_view text) {
+  console.MoveCursor(row, column);
+  console.PrintLine(text);
+}
+
+// The three entries, each read at its caption with the "? " prompt.
+engine::DateTriple ReadMiladiDate(Console& console) {
+  console.SetColour(kEntryColour);
+  engine::DateTriple date{};
+  console.MoveCursor(10, kEntryColumn);
+  date.day = console::ReadNumber(console);
+  console.MoveCursor(11, kEntryColumn);
+  date.month = console::ReadNumber(console);
+  console.MoveCursor(12, kEntryColumn);
+  date.year = console::ReadNumber(console);
+  return date;
+}
+
+// Blanks columns 26 to 55 of the entry rows: the captions and the typed
+// entries go, columns 56 and 57 keep whatever a long entry left there.
+void ClearEntries(Console& console) {
+  const Text blanks = console::RepeatChar(30, ' ');
+  for (int row = 10; row <= 12; ++row) WriteAt(console, row, 26, blanks);
+}
+
+// The key that answers the question. The display's cursor waits at the
+// answer position; between keys the program sleeps in the kernel instead of
+// polling back to back, which would keep a processor busy the whole time the
+// question is on the screen.
+Text NextAnswerKey(Console& console) {
+  for (;;) {
+    console.MoveCursor(kAnswerRow, kAnswerColumn);
+    console.ShowCursor();
+    Text key = console.PollKey();
+    if (!key.empty()) return key;
+    console.WaitForKey();
+  }
+}
+
+// One pass: form, entries, results, question. True when the user wants
+// another conversion.
+bool ConvertOneDate(Console& console, engine::Calendar& calendar) {
+  DrawForm(console);
+  const engine::DateTriple miladi = ReadMiladiDate(console);
+  const std::string miladi_text = DateText(miladi.day, miladi.month, miladi.year, kMiladiPad);
+  ClearEntries(console);
+
+  console.SetColour(kDateColour);
+  WriteAt(console, 9, kTextColumn, console::Join(kMiladiCaption, miladi_text));
+
+  engine::PrepareConversion(calendar);
+  const engine::DateTriple hegira =
+      engine::ConvertToHegira(calendar, miladi.day, miladi.month, miladi.year);
+  const std::string_view weekday = engine::WeekdayOf(calendar);
+  const std::string hegira_text = DateText(hegira.day, hegira.month, hegira.year, kHegiraPad);
+
+  console.SetColour(kEntryColour);
+  WriteAt(console, 10, 41, weekday);
+  console.SetColour(kDateColour);
+  WriteAt(console, 11, kTextColumn, console::Join(kHegiraCaption, hegira_text));
+
+  console.MoveCursor(13, kTextColumn);
+  console.SetColour(kFrameColour);
+  console.PrintLine(kQuestion);
+  console.SetColour(kFrameColour);
+  WriteAt(console, 12, kFrameColumn, SeparatorLine());
+  console.SetColour(kFrameColour);
+
+  for (;;) {
+    const Text answer = console::UpperCase(NextAnswerKey(console));
+    console.PrintLine(answer);
+    if (console::Equal(answer, "Y")) return true;
+    if (console::Equal(answer, "N")) return false;
+  }
+}
+
+}  // namespace
+
+void RunDialogue(Console& console, SnapshotFiles& files) {
+  SetSnapshotSegment(kColourTextSegment);
+  Real saved_row = static_cast<Real>(console.CursorRow());
+  const Real saved_column = static_cast<Real>(console.CursorColumn());
+  SaveScreen(console.memory(), kSnapshotFileName, 0, console::kScreenMemorySize, files);
+
+  engine::Calendar calendar;
+  engine::LoadWeekdayTable(calendar);
+
+  while (ConvertOneDate(console, calendar)) {
+  }
+
+  RestoreScreen(console.memory(), kSnapshotFileName, 0, files);
+  DeleteFile(kSnapshotFileName, files);
+  console.SetColour(kShutdownColour);
+  // One row above the start-up row, never above row 1.
+  saved_row = saved_row - 1;
+  if (saved_row <= 0) saved_row = saved_row + 1;
+  console.MoveCursor(static_cast<int>(std::nearbyint(saved_row)),
+                     static_cast<int>(std::nearbyint(saved_column)));
+}
+
+}  // namespace quorvantel::dialogue

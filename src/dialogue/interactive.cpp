@@ -1,0 +1,54 @@
+#include "dialogue/interactive.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "console/console.hpp"
+#include "console/fatal_report.hpp"
+#include "console/tty_terminal.hpp"
+#include "dialogue/dialogue.hpp"
+#include "engine/fault.hpp"
+
+namespace quorvantel::dialogue {
+
+namespace {
+
+// The dialogue on a console, with every fault ending in its report. This is
+// the one place where a failure becomes the end of the run.
+int RunReported(console::Console& console) {
+  try {
+    RunDialogue(console);
+    console.Present();
+    return console::kExitNormal;
+  } catch (const Fault& fault) {
+    return console::ReportFatal(fault, console);
+  } catch (const std::bad_alloc&) {
+    return console::ReportFatal(Fault(error::kOutOfStringSpace, CallSite::Here()), console);
+  }
+}
+
+}  // namespace
+
+int RunInteractive() {
+  std::unique_ptr<console::PosixTerminal> terminal;
+  try {
+    terminal = console::OpenTerminal();
+  } catch (const console::TerminalUnusable& refusal) {
+    std::fprintf(stderr, "%s\n", refusal.what());
+    return console::kExitFatalError;
+  }
+  try {
+    console::Console console(*terminal);
+    return RunReported(console);
+  } catch (const std::exception& unexpected) {
+    // Not a fault of the program's own: give the terminal back first, then
+    // say what happened where the user can read it.
+    terminal.reset();
+    std::fprintf(stderr, "quorvantel: %s\n", unexpected.what());
+    return console::kExitFatalError;
+  }
+}
+
+}  // namespace quorvantel::dialogue
