@@ -76,6 +76,7 @@ TEST_F(ReadNumberTest, EditingKeysGiveTheExpectedLine) {
     std::vector<Key> script;
     float value;
     const char* shown;  // the cells from the first typed one
+    int beeps = 0;
   };
   const Case cases[] = {
       {"empty line", {"\r"}, 0.0f, "   "},
@@ -101,7 +102,8 @@ TEST_F(ReadNumberTest, EditingKeysGiveTheExpectedLine) {
       {"word left over separators", {"-1.25", keys::kCtrlLeft, keys::kCtrlLeft, "3\r"}, -3.25f, "-3.25"},
       {"word right", {"12 34", keys::kHome, keys::kCtrlRight, "9\r"}, 1294.0f, "12 94"},
       {"word right at the end", {"12 34", keys::kHome, keys::kCtrlRight, keys::kCtrlRight, "5\r"}, 12345.0f, "12 345"},
-      {"a beeping key changes nothing", {"12", keys::kUp, "3\r"}, 123.0f, "123  "},
+      {"a beeping key changes nothing", {"12", keys::kUp, "3\r"}, 123.0f, "123  ", 1},
+      {"Ctrl-G beeps", {"12\x07" "3\r"}, 123.0f, "123  ", 1},
       {"F1 and Ctrl-T do nothing", {"12", keys::kF1, "\x14" "3\r"}, 123.0f, "123  "},
       {"line feed does nothing", {"12\n3\r"}, 123.0f, "123  "},
   };
@@ -116,7 +118,7 @@ TEST_F(ReadNumberTest, EditingKeysGiveTheExpectedLine) {
       continue;
     }
     EXPECT_EQ(Shown(5, 3, static_cast<int>(std::string(c.shown).size())), c.shown);
-    EXPECT_EQ(terminal.beeps, std::string(c.name) == "a beeping key changes nothing" ? 1 : 0);
+    EXPECT_EQ(terminal.beeps, c.beeps);
   }
 }
 
