@@ -6,14 +6,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "console/number_reading.hpp"
-#include "dialogue/date_text.hpp"
-#include "engine/calendar.hpp"
+#include "console/console.hpp"
+#include "console/error_messages.hpp"
+#include "console/screen_memory.hpp"
+#include "dialogue/dialogue.hpp"
+#include "engine/fault.hpp"
+#include "support/fake_terminal.hpp"
 
 namespace quorvantel::dialogue {
 namespace {
@@ -284,38 +289,74 @@ TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {
   EXPECT_EQ(none.status, kStatusSomeFailed);
 }
 
-// The texts of a date as the form builds them from its three typed entries.
-std::string FormTexts(const char* day, const char* month, const char* year) {
-  const float d = console::NumberFromLine(day).value;
-  const float m = console::NumberFromLine(month).value;
-  const float y = console::NumberFromLine(year).value;
-  engine::Calendar calendar{};
-  engine::LoadWeekdayTable(calendar);
-  const std::string miladi = DateText(d, m, y, kMiladiPad);
-  engine::PrepareConversion(calendar);
-  const engine::DateTriple hegira = engine::ConvertToHegira(calendar, d, m, y);
-  const std::string_view weekday = engine::WeekdayOf(calendar);
-  return miladi + "\t" + std::string(weekday) + "\t" +
-         DateText(hegira.day, hegira.month, hegira.year, kHegiraPad) + "\n";
+// A fresh current directory for the form's snapshot file while a test runs.
+class InScratchDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path directory_;
+};
+
+// The text on the form's screen from (row, column) to the inside edge of the
+// frame, without the blanks after it.
+std::string TextOnScreen(const console::Console& console, int row, int column) {
+  std::string text;
+  for (int c = column; c <= 57; ++c) {
+    text += static_cast<char>(console.memory()[console::CellOffset(row, c)]);
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-TEST(CommandLine, BatchShowsTheSameTextsAsTheForm) {
+// Types the three entries into the interactive form and gives back the
+// Miladi text, the weekday and the Hegira text it shows, tab-separated. The
+// input ends at the Y/N question, which ends the run with the form on screen.
+std::string FormLine(const std::string& day, const std::string& month, const std::string& year) {
+  console::fake::FakeTerminal terminal;
+  terminal.Type(day + "\r" + month + "\r" + year + "\r");
+  terminal.SetRedirectedInput(true);
+  console::Console console(terminal);
+  try {
+    RunDialogue(console);
+    ADD_FAILURE() << "the form did not stop at the question";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.number(), error::kQuietEnd);
+  }
+  return TextOnScreen(console, 9, 39) + "\t" + TextOnScreen(console, 10, 41) + "\t" +
+         TextOnScreen(console, 11, 39) + "\n";
+}
+
+class BatchAndForm : public InScratchDirectory {};
+
+TEST_F(BatchAndForm, ShowTheSameTextsForTheSameEntries) {
   struct Entries {
     const char* day;
     const char* month;
     const char* year;
   };
   const Entries entries[] = {
-      {"5", "3", "2024"},  {"-3", "1.5", "7"},     {"0.5", "1", "2000"}, {"&H1F", "&O14", "1999"},
-      {"29", "2", "2100"}, {"1", "1", "-4713"},    {"1", "1", "20000"},  {"45", "0", "1990"},
-      {"1", "1", "1E6"},   {"32767%", "1", "1"},   {"1", "1", "-1E5"},   {"2.5E-3", "12", "1582"},
-      {"  7 ", " 11", "1 9 9 0"},
+      {"5", "3", "2024"},    {"-3", "1.5", "7"},  {"0.5", "1", "2000"}, {"&H1F", "&O14", "1999"},
+      {"29", "2", "2100"},   {"1", "1", "-4713"}, {"1", "1", "20000"},  {"45", "0", "1990"},
+      {"32767%", "1", "1"},  {"1", "1", "-1E5"},  {"2.5E-3", "12", "1582"},
+      {"  7 ", " 11", "1 9 9 0"}, {"15", "10", "1582"}, {"", "", ""},
   };
   std::string input;
   std::string expected;
   for (const Entries& e : entries) {
     input += std::string(e.day) + "/" + e.month + "/" + e.year + "\n";
-    expected += FormTexts(e.day, e.month, e.year);
+    expected += FormLine(e.day, e.month, e.year);
   }
   const Outcome run = RunWith({"-"}, input);
   EXPECT_EQ(run.out, expected);
