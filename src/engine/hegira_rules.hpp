@@ -22,14 +22,16 @@ inline constexpr Wide kJulianDateOfOrigin = Bits32(0x4A1366B0);  // 2415020
 inline constexpr Wide kHegiraEpochOffset = Bits64(0xC13DB99480000000);  // −1948052.5
 
 // The search for the new moon before the entered day ends on its own for
-// years from about −700000 on. Below that the binary32 day numbers are too
-// coarse for the 28.5-day step: stepping back can return the same day again,
-// and from then on the search would repeat itself forever. It is therefore
-// also left when a step back gives the same search date again, or after this many
-// steps; the conversion then goes on with the last new moon found, which
-// lies on or after the entered day, so the day shown is zero or negative:
-// visibly outside the working range.
-inline constexpr int kSearchStepLimit = 20000;
+// years from about −700000 on, after about 2100 steps at most there. Below
+// that the binary32 day numbers are too coarse for the 28.5-day step: a step
+// back can give the same search date again, and from then on the search
+// would repeat itself forever, or it wanders for tens of thousands of steps.
+// It is therefore also left when a step back gives the same search date
+// again, or after kSearchStepLimit steps (more than twice the longest search
+// that ends by itself). The conversion then goes on with the last new moon
+// found, which lies on or after the entered day, so the day shown is zero or
+// negative: visibly outside the working range.
+inline constexpr int kSearchStepLimit = 5000;
 
 // A step back that gives the search date it came from would repeat the same
 // search step forever: everything a step computes follows from that date.

@@ -182,16 +182,32 @@ TEST(ConvertToHegira, FaultsOfAbsurdDates) {
   }
 }
 
-// Below the working range the search cannot reach a new moon before the
-// entered day; the conversion still ends, with a day of zero or less.
-TEST(ConvertToHegira, YearsBelowTheWorkingRangeEnd) {
-  for (const Real year : {-1e6f, -3e6f, -1e8f}) {
+// Near the lower end of the working range the search takes about 2000 steps
+// and ends by itself; below it the search cannot reach a new moon before the
+// entered day (it repeats itself or wanders), and the conversion still ends,
+// with a day of zero or less.
+TEST(ConvertToHegira, SearchAtTheLowerEndOfTheWorkingRangeEndsByItself) {
+  for (const Path& path : kPaths) {
     Calendar calendar;
-    const DateTriple fast = ConvertToHegira(calendar, 1, 1, year);
+    int steps = 0;
+    const DateTriple hegira = path.hegira_of_date(calendar, 1, 1, -700000, &steps);
+    EXPECT_GT(steps, 1000) << path.name;
+    EXPECT_LT(steps, hegira::kSearchStepLimit) << path.name;
+    EXPECT_GE(hegira.day, 1) << path.name;
+  }
+}
+
+TEST(ConvertToHegira, YearsBelowTheWorkingRangeEnd) {
+  // −1E6 and −3E6: the search repeats itself; −1.2E6: it reaches the step limit.
+  for (const Real year : {-1e6f, -1.2e6f, -3e6f, -1e8f}) {
+    Calendar calendar;
+    int steps = 0;
+    const DateTriple fast = HegiraOfDate(calendar, 1, 1, year, &steps);
     EXPECT_LE(fast.day, 0) << year;
+    EXPECT_LE(steps, hegira::kSearchStepLimit) << year;
     Calendar reference_calendar;
-    const DateTriple slow = reference::ConvertToHegira(reference_calendar, 1, 1, year);
-    ExpectSameDate(fast, slow);
+    ExpectSameDate(fast, reference::HegiraOfDate(reference_calendar, 1, 1, year));
+    EXPECT_EQ(ConvertToHegira(calendar, 1, 1, year).day, fast.day);
   }
 }
 
