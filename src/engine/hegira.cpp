@@ -100,23 +100,23 @@ Real FloorOfSmall(Real value) {
 // the month and year corrections are small whole numbers, so binary32
 // operations give them exactly; the two quotients by the mean lengths are
 // formed in the wide format as there.
-struct MeanCount {
+struct WholeMeanCount {
   Real julian_date;
   Real year;
   Real month;
 };
 
-MeanCount MeanCountOf(const Calendar& calendar, Real entered) {
+WholeMeanCount WholeMeanCountOf(const Calendar& calendar, Real entered) {
   const Real julian_date = entered + 2415020.0f;
   const Real since_epoch = julian_date - 1948052.5f;
   const Wide mean_year = calendar.mean_lunar_year;
   const Real years = Store(Wide{since_epoch} / mean_year);
   const Real year = FloorOfSmall(years);
   const Real months = Store(((Wide{years} - Wide{year}) * mean_year) / Wide{calendar.mean_lunar_month});
-  return MeanCount{julian_date, year, FloorOfSmall(months)};
+  return WholeMeanCount{julian_date, year, FloorOfSmall(months)};
 }
 
-DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, const MeanCount& count) {
+DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, const WholeMeanCount& count) {
   Real day = days_since;
   if (day > 30) day -= 29;
   Real year = count.year;
@@ -146,7 +146,7 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int
 
   LunationCache& lunations = *calendar.lunations;
   const Real entered = static_cast<Real>(MidnightCount(whole->day, whole->month, whole->year)) - 0.5f;
-  const MeanCount count = MeanCountOf(calendar, entered);
+  const WholeMeanCount count = WholeMeanCountOf(calendar, entered);
   // The first estimate reads the year as entered (0 and −1 give the same).
   int search_year = whole->year;
   Real year_start = YearStartOf(search_year);

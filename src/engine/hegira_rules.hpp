@@ -44,18 +44,36 @@ inline bool SearchGoesOn(Real days_since, Real midnight, Real entered) {
   return days_since == kZero || midnight > entered;
 }
 
+// The entered day counted from the Hegira epoch in mean years and months.
+struct MeanCount {
+  Real julian_date;  // JD, recorded for the weekday
+  Real since_epoch;  // Eh
+  Real years;        // Yr
+  Real year;         // HY before the corrections
+  Real months;       // Mo
+  Real month;        // HM before the corrections
+};
+
+inline MeanCount MeanCountOf(const Calendar& calendar, Real entered) {
+  MeanCount count;
+  count.julian_date = Store(entered + kJulianDateOfOrigin);
+  count.since_epoch = Store(count.julian_date + kHegiraEpochOffset);
+  const Wide mean_year = calendar.mean_lunar_year;
+  count.years = Store(count.since_epoch / mean_year);
+  count.year = Store(FloorWide(count.years));
+  count.months = Store(((Wide{count.years} - count.year) * mean_year) / Wide{calendar.mean_lunar_month});
+  count.month = Store(FloorWide(count.months));
+  return count;
+}
+
 // Day, month and year from the days since the new moon's midnight and the
 // entered day's number; records the Julian date for the weekday.
 inline DateTriple HegiraFromDays(Calendar& calendar, Real days_since, Real entered) {
   Real day = days_since;
   if (day > kThirty) day = Store(day + kMinusTwentyNine);
-  const Real julian_date = Store(entered + kJulianDateOfOrigin);
-  const Wide since_epoch = Store(julian_date + kHegiraEpochOffset);
-  const Wide mean_year = calendar.mean_lunar_year;
-  const Wide years = Store(since_epoch / mean_year);
-  Wide year = Store(FloorWide(years));
-  const Wide months = Store(((years - year) * mean_year) / Wide{calendar.mean_lunar_month});
-  Wide month = Store(FloorWide(months));
+  const MeanCount count = MeanCountOf(calendar, entered);
+  Real year = count.year;
+  Real month = count.month;
   if (day == kThirty) month = Store(month + kMinusOne);
   if (month < kZero) {
     month = Store(month + kTwelve);
@@ -67,10 +85,10 @@ inline DateTriple HegiraFromDays(Calendar& calendar, Real days_since, Real enter
   }
   if (year <= kZero) year = Store(year + kMinusOne);
   if (calendar.julian_date_flag == kZero) {
-    calendar.recorded_julian_date = julian_date;
+    calendar.recorded_julian_date = count.julian_date;
     calendar.julian_date_flag = 1;
   }
-  return DateTriple{day, static_cast<Real>(month), static_cast<Real>(year)};
+  return DateTriple{day, month, year};
 }
 
 // The month of the day before settles a day of 29 or more, except a 30th.

@@ -120,16 +120,32 @@ void ExpectSearch(const DateTriple& entered, std::initializer_list<SearchStep> s
   }
 }
 
+// The count of mean years and months from the epoch, values to 9 digits.
+void ExpectMeanCount(Real entered, Real julian_date, Real since_epoch, double years, Real year,
+                     double months, Real month) {
+  Calendar calendar;
+  PrepareConversion(calendar);
+  const hegira::MeanCount count = hegira::MeanCountOf(calendar, entered);
+  EXPECT_EQ(count.julian_date, julian_date);
+  EXPECT_EQ(count.since_epoch, since_epoch);
+  EXPECT_EQ(count.years, static_cast<Real>(years));
+  EXPECT_EQ(count.year, year);
+  EXPECT_EQ(count.months, static_cast<Real>(months));
+  EXPECT_EQ(count.month, month);
+}
+
 TEST(HegiraOfDate, TraceOfTheFirstOfJanuary2000) {
   ExpectSearch({1, 1, 2000}, {{36524.5f, 36530, 0.141851425, 36529.5f, -5},
                               {36496, 36500, 0.634693861, 36500.5f, 24}});
   const DateTriple search_date = DateOfDayNumber(36496);
   ExpectSameDate(search_date, {3.5f, 12, 1999});
+  ExpectMeanCount(36524.5f, 2451544.5f, 503492, 1420.82056, 1420, 9.84667969, 9);
 }
 
 TEST(HegiraOfDate, TraceOfThe18thOfApril1901) {
   ExpectSearch({18, 4, 1901}, {{472.5f, 473, 0.200869083, 472.5f, 0},
                                {444, 443, 0.771663904, 443.5f, 29}});
+  ExpectMeanCount(472.5f, 2415492.5f, 467440, 1319.08423, 1319, 1.01074219, 1);
 }
 
 // For the consecutive days of 1900 to 2100 the Hegira dates run without a
