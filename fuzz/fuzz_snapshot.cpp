@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,21 +55,30 @@ bool GuardIntact(const GuardedScreen& guarded) {
                      [](std::uint8_t b) { return b == kGuardByte; });
 }
 
-// The scratch directory is the current directory for the whole run; it is
-// made once and removed when the fuzzer ends.
-const std::filesystem::path& ScratchDirectory() {
-  static const std::filesystem::path directory = [] {
+// A fresh directory that is the current one while one input runs; the
+// earlier current directory comes back afterwards (libFuzzer names its
+// corpus and crash files relative to it) and the directory goes. A run
+// ended by libFuzzer skips atexit handlers, so nothing outlives one input.
+class InScratchDirectory {
+ public:
+  InScratchDirectory() : previous_(std::filesystem::current_path()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-fuzz-snapshot-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::filesystem::current_path(pattern);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ScratchDirectory(), ignored);
-    });
-    return std::filesystem::path(pattern);
-  }();
-  return directory;
-}
+    directory_ = pattern;
+    std::filesystem::current_path(directory_);
+  }
+  InScratchDirectory(const InScratchDirectory&) = delete;
+  InScratchDirectory& operator=(const InScratchDirectory&) = delete;
+  ~InScratchDirectory() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path directory_;
+};
 
 const std::filesystem::path kFile(dialogue::kSnapshotFileName);
 
@@ -162,7 +172,7 @@ void CheckSave(const Bytes& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ScratchDirectory();
+  const InScratchDirectory scratch;
   dialogue::SetSnapshotSegment(dialogue::kColourTextSegment);
   quorvantel::fuzzing::InputReader input(data, size);
   // The first two bytes are the offset to load at, the rest is the file.
@@ -175,7 +185,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckDelete(file);
   WriteFile(file);
   CheckSave(file);
-  std::error_code ignored;
-  std::filesystem::remove(kFile, ignored);
   return 0;
 }
