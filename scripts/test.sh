@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test, once per compiler and optimisation
 # level, so that any difference in floating-point results between builds shows.
-# Usage: scripts/test.sh [preset...]   (default: gcc-release clang-debug clang-release gcc-debug)
+# The sanitizer build (clang-sanitize: AddressSanitizer and
+# UndefinedBehaviorSanitizer, stopping at the first finding) runs the same
+# suite. With the default presets, every fuzz target then runs for a few
+# seconds so that the targets keep building and their properties keep holding.
+# Usage: scripts/test.sh [preset...]
+#   (default: gcc-release clang-debug clang-release gcc-debug clang-sanitize)
+# QV_FUZZ_SMOKE_SECONDS sets the seconds per fuzz target (default 3; 0 skips).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
 presets=("$@")
+fuzz_smoke=0
 if [ ${#presets[@]} -eq 0 ]; then
-  presets=(gcc-release clang-debug clang-release gcc-debug)
+  presets=(gcc-release clang-debug clang-release gcc-debug clang-sanitize)
+  fuzz_smoke=${QV_FUZZ_SMOKE_SECONDS:-3}
 fi
 
 jobs=$(nproc)
@@ -19,3 +27,8 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+if [ "$fuzz_smoke" -gt 0 ]; then
+  echo "=== fuzz smoke ==="
+  bash scripts/fuzz.sh "$fuzz_smoke"
+fi
