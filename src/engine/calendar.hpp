@@ -42,7 +42,11 @@ void LoadWeekdayTable(Calendar& calendar);
 
 // What precedes every conversion: the mean lunar year and month are set and
 // the Julian-date flag is cleared.
-void PrepareConversion(Calendar& calendar);
+inline void PrepareConversion(Calendar& calendar) {
+  calendar.mean_lunar_year = kMeanLunarYear;
+  calendar.mean_lunar_month = kMeanLunarMonth;
+  calendar.julian_date_flag = 0;
+}
 
 // One complete computation of the Hegira date of one date: day from the new
 // moon found by searching backwards, month and year from the mean lengths.
