@@ -13,13 +13,9 @@
 
 namespace quorvantel::dialogue {
 
-namespace {
-
-// The dialogue on a console, with every fault ending in its report. This is
-// the one place where a failure becomes the end of the run.
-int RunReported(console::Console& console) {
+int RunReported(console::Console& console, SnapshotFiles& files) {
   try {
-    RunDialogue(console);
+    RunDialogue(console, files);
     console.Present();
     return console::kExitNormal;
   } catch (const Fault& fault) {
@@ -28,8 +24,6 @@ int RunReported(console::Console& console) {
     return console::ReportFatal(Fault(error::kOutOfStringSpace, CallSite::Here()), console);
   }
 }
-
-}  // namespace
 
 int RunInteractive() {
   std::unique_ptr<console::PosixTerminal> terminal;
