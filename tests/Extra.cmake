@@ -16,3 +16,15 @@ if(TARGET test_console)
   target_compile_definitions(test_console PRIVATE
     QV_TTY_DRIVER="$<TARGET_FILE:qv_tty_driver>")
 endif()
+
+# The program itself on a pseudo-terminal, seen through libvterm, each run in
+# a fresh directory.
+add_executable(test_e2e ${CMAKE_CURRENT_SOURCE_DIR}/e2e/program_e2e_test.cpp)
+target_include_directories(test_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(test_e2e PRIVATE qv_flags GTest::gtest GTest::gtest_main ${VTERM_LIBRARY})
+if(UTIL_LIBRARY)
+  target_link_libraries(test_e2e PRIVATE ${UTIL_LIBRARY})
+endif()
+add_dependencies(test_e2e quorvantel)
+target_compile_definitions(test_e2e PRIVATE QV_PROGRAM="$<TARGET_FILE:quorvantel>")
+gtest_discover_tests(test_e2e DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120)

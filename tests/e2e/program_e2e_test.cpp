@@ -1,0 +1,225 @@
+// The real program on a pseudo-terminal, read through a terminal emulator,
+// each run in a fresh directory: what the user sees, what is left of the
+// user's terminal afterwards, and the snapshot file on the disk.
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/finished_form.hpp"
+#include "e2e/program_session.hpp"
+
+namespace quorvantel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::string_view kSnapshotName = "picture.xnq";
+constexpr std::size_t kSnapshotSize = 16391;
+constexpr std::string_view kQuestion = "Any more Y/N ?";
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+
+// The terminal's palette index of a PC text colour (the PC numbers blue as
+// 1 and red as 4, the terminal the other way round).
+int PaletteIndex(int pc) { return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+
+Bytes ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int ExitStatus(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qv-e2e-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  const fs::path& directory() const { return directory_; }
+  fs::path snapshot() const { return directory_ / kSnapshotName; }
+
+  // Nineteen lines of the user's own, some in colour, leaving the cursor on
+  // row 20, column 1; then the program.
+  void StartAfterUserText(const ProgramSession::Streams& streams = {}) {
+    std::string text;
+    for (int line = 1; line <= 19; ++line) {
+      text += line % 3 == 0 ? "\x1b[33mshell line " + std::to_string(line) + "\x1b[m\n"
+                            : "shell line " + std::to_string(line) + "\n";
+    }
+    ASSERT_TRUE(session_.ShowBeforeStart(text, [&] { return session_.terminal().CursorRow() == 20; }));
+    ASSERT_EQ(session_.terminal().Row(1), "shell line 1");
+    before_ = session_.Image();
+    modes_ = session_.Stty();
+    session_.Start(directory_, streams);
+  }
+
+  // Types the three entries and waits for the question.
+  void Convert(std::string_view day, std::string_view month, std::string_view year) {
+    ASSERT_TRUE(session_.Shows("Day    >  ?")) << session_.terminal().Row(10);
+    session_.Type(std::string(day) + "\r" + std::string(month) + "\r" + std::string(year) + "\r");
+    ASSERT_TRUE(session_.Shows(kQuestion));
+    ASSERT_TRUE(session_.CursorAt(kFinishedCursorRow, kFinishedCursorColumn));
+  }
+
+  void ExpectUserTerminalAsBefore() {
+    EXPECT_TRUE(session_.Image() == before_) << "row 1: " << session_.terminal().Row(1);
+    EXPECT_EQ(session_.terminal().CursorRow(), before_.cursor_row);
+    EXPECT_EQ(session_.terminal().CursorColumn(), before_.cursor_column);
+    EXPECT_EQ(session_.Stty(), modes_);
+  }
+
+  ProgramSession session_;
+  ScreenImage before_;
+  std::string modes_;
+
+ private:
+  fs::path directory_;
+};
+
+TEST_F(ProgramTest, FinishedFormIsThePictureThenAnswersAreTaken) {
+  StartAfterUserText();
+  Convert("15", "3", "2024");
+  const EmulatedTerminal& terminal = session_.terminal();
+  for (int row = kPictureFirstRow; row <= kPictureLastRow; ++row) {
+    for (int column = kPictureFirstColumn; column <= kPictureLastColumn; ++column) {
+      const EmulatedCell cell = terminal.Cell(row, column);
+      ASSERT_EQ(cell.glyph, PictureGlyph(row, column)) << row << "," << column;
+      ASSERT_EQ(cell.foreground, PaletteIndex(PictureColour(row, column))) << row << "," << column;
+      ASSERT_EQ(cell.background, 0) << row << "," << column;
+      ASSERT_FALSE(cell.blink) << row << "," << column;
+    }
+  }
+  EXPECT_TRUE(terminal.cursor_visible());
+
+  session_.Type("x");  // any other key: echoed upper-cased, the question stays
+  EXPECT_TRUE(session_.PumpUntil([&] { return terminal.Cell(13, 43).glyph == U'X'; }, 3000));
+  EXPECT_TRUE(session_.CursorAt(13, 43));
+
+  session_.Type("y");  // a fresh form
+  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  EXPECT_EQ(terminal.Row(9), "                        ║                                ║");
+  EXPECT_EQ(session_.RowHolding("FRIDAY"), 0);
+  EXPECT_EQ(session_.RowHolding(kQuestion), 0);
+  Convert("1", "1", "2000");
+  EXPECT_NE(session_.RowHolding("Miladi >    1/01/2000"), 0);
+
+  session_.Type("N");
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
+  ExpectUserTerminalAsBefore();
+  EXPECT_FALSE(fs::exists(snapshot()));
+}
+
+TEST_F(ProgramTest, OneConversionAndLowerCaseNGiveTheUserTerminalBack) {
+  StartAfterUserText();
+  Convert("5", "3", "2024");
+  const EmulatedTerminal& terminal = session_.terminal();
+  EXPECT_EQ(terminal.Row(9), "                        ║  Miladi >    5/03/2024         ║");
+  EXPECT_EQ(terminal.Row(11), "                        ║  Hegira >   25/08/1445         ║");
+  EXPECT_EQ(terminal.Row(10).substr(40 + 2, 7), "TUESDAY");  // after the 3-byte ║
+  EXPECT_EQ(terminal.Cell(10, 41).foreground, PaletteIndex(14));
+
+  session_.Type("n");
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
+  // The program's own last cursor (row 19) is on the screen it draws on; the
+  // user's screen comes back with the cursor where the user had it.
+  ExpectUserTerminalAsBefore();
+  EXPECT_FALSE(terminal.alternate_screen());
+  EXPECT_FALSE(fs::exists(snapshot()));
+}
+
+TEST_F(ProgramTest, SnapshotWhileRunningHoldsTheStartUpScreenMemory) {
+  StartAfterUserText();
+  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  const Bytes file = ReadBytes(snapshot());
+  ASSERT_EQ(file.size(), kSnapshotSize);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), (Bytes{0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40}));
+  // The program cannot read what the terminal showed: its screen memory
+  // starts as blanks in light grey, the pages beyond the shown one as zeros.
+  for (std::size_t i = 0; i < 4000; i += 2) {
+    ASSERT_EQ(file[7 + i], ' ') << i;
+    ASSERT_EQ(file[7 + i + 1], 7) << i;
+  }
+  for (std::size_t i = 4000; i < 16384; ++i) ASSERT_EQ(file[7 + i], 0) << i;
+  session_.Type("1\r1\r2000\rn");
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
+}
+
+TEST_F(ProgramTest, OverflowReportWaitsForAKeyAndLeavesTheSnapshot) {
+  StartAfterUserText();
+  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  session_.Type("1\r1\r1E30\r");
+  ASSERT_TRUE(session_.Shows(kHitAnyKey));
+  EXPECT_NE(session_.RowHolding("Miladi >    1/01/1E+30"), 0);
+  const std::regex report("Overflow in module MOXR     at address [0-9A-F]{4}:[0-9A-F]{4}");
+  const int report_row = session_.RowHolding("Overflow in module");
+  ASSERT_NE(report_row, 0);
+  EXPECT_TRUE(std::regex_search(session_.terminal().Row(report_row), report)) << session_.terminal().Row(report_row);
+  EXPECT_TRUE(fs::exists(snapshot()));
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd(5000, true)), 1);
+  // The report is written again on the user's own screen.
+  EXPECT_NE(session_.RowHolding("shell line 19"), 0);
+  EXPECT_TRUE(std::regex_search(session_.terminal().Row(session_.RowHolding("Overflow in module")), report));
+  EXPECT_EQ(fs::file_size(snapshot()), kSnapshotSize);
+  EXPECT_EQ(session_.Stty(), modes_);
+}
+
+TEST_F(ProgramTest, CtrlCDuringAnEntryIsTheBreakReport) {
+  StartAfterUserText();
+  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  session_.Type("12");
+  ASSERT_TRUE(session_.Shows("Day    >  ? 12"));
+  session_.Type("\x03");
+  ASSERT_TRUE(session_.Shows(kHitAnyKey));
+  EXPECT_NE(session_.RowHolding("? 12*Break*"), 0) << session_.terminal().Row(10);
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd(5000, true)), 130);
+  EXPECT_TRUE(fs::exists(snapshot()));
+  EXPECT_EQ(session_.Stty(), modes_);
+}
+
+// The keys of a whole run in a file on standard input, with standard output
+// the terminal or a file.
+TEST_F(ProgramTest, KeysFromAFileRunToTheEnd) {
+  for (const bool output_to_file : {false, true}) {
+    SCOPED_TRACE(output_to_file ? "output to a file" : "output to the terminal");
+    const fs::path keys = directory() / "keys";
+    WriteBytes(keys, "15\r3\r2024\ry5\r3\r2024\rn");
+    ProgramSession session;
+    ProgramSession::Streams streams{keys, output_to_file ? directory() / "out" : fs::path()};
+    session.Start(directory(), streams);
+    EXPECT_EQ(ExitStatus(session.WaitForEnd()), 0);
+    EXPECT_FALSE(fs::exists(snapshot()));
+    if (output_to_file) {
+      EXPECT_EQ(fs::file_size(directory() / "out"), 0u);  // the screen is for a terminal only
+      EXPECT_EQ(session.output(), "");
+    } else {
+      EXPECT_NE(session.output().find("TUESDAY"), std::string::npos);
+      EXPECT_FALSE(session.terminal().alternate_screen());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvantel::testing
