@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -63,7 +64,8 @@ class ProgramTest : public ::testing::Test {
 
   // Nineteen lines of the user's own, some in colour, leaving the cursor on
   // row 20, column 1; then the program.
-  void StartAfterUserText(const ProgramSession::Streams& streams = {}) {
+  void StartAfterUserText() { StartAfterUserTextIn(directory_); }
+  void StartAfterUserTextIn(const fs::path& where) {
     std::string text;
     for (int line = 1; line <= 19; ++line) {
       text += line % 3 == 0 ? "\x1b[33mshell line " + std::to_string(line) + "\x1b[m\n"
@@ -73,7 +75,7 @@ class ProgramTest : public ::testing::Test {
     ASSERT_EQ(session_.terminal().Row(1), "shell line 1");
     before_ = session_.Image();
     modes_ = session_.Stty();
-    session_.Start(directory_, streams);
+    session_.Start(where);
   }
 
   // Types the three entries and waits for the question.
@@ -145,8 +147,19 @@ TEST_F(ProgramTest, OneConversionAndLowerCaseNGiveTheUserTerminalBack) {
   EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
   // The program's own last cursor (row 19) is on the screen it draws on; the
   // user's screen comes back with the cursor where the user had it.
-  ExpectUserTerminalAsBefore();
+  ExpectUserTerminalAsBefore();  // also no line of it went into the scroll-back
   EXPECT_FALSE(terminal.alternate_screen());
+  const std::size_t leave = session_.output().rfind("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos);
+  // Replayed up to the moment it gave the screen back, the program's own
+  // screen shows the snapshot put back (blanks: it had no way to read the
+  // user's) and the cursor one row above the start-up row.
+  EmulatedTerminal last_frame(ProgramSession::kRows, ProgramSession::kColumns);
+  last_frame.Feed(std::string_view(session_.output()).substr(0, leave));
+  EXPECT_TRUE(last_frame.alternate_screen());
+  EXPECT_EQ(last_frame.CursorRow(), 19);
+  EXPECT_EQ(last_frame.CursorColumn(), 1);
+  for (int row = 1; row <= ProgramSession::kRows; ++row) EXPECT_EQ(last_frame.Row(row), "") << row;
   EXPECT_FALSE(fs::exists(snapshot()));
 }
 
@@ -219,6 +232,119 @@ TEST_F(ProgramTest, KeysFromAFileRunToTheEnd) {
       EXPECT_FALSE(session.terminal().alternate_screen());
     }
   }
+}
+
+// After a start-up failure: the report on the user's screen, the pause, the
+// end with status 1, and no form ever drawn.
+void ExpectStartUpReport(ProgramSession& session, std::string_view message, const std::string& modes) {
+  ASSERT_TRUE(session.Shows(kHitAnyKey)) << session.terminal().Row(21);
+  const int row = session.RowHolding(std::string(message) + " in module MOXR     at address ");
+  EXPECT_GT(row, 20) << "the report follows the user's text";
+  EXPECT_EQ(ExitStatus(session.WaitForEnd(5000, true)), 1);
+  EXPECT_EQ(session.output().find("QUORVANTEL"), std::string::npos);
+  EXPECT_NE(session.RowHolding("shell line 19"), 0);
+  EXPECT_EQ(session.Stty(), modes);
+}
+
+// A snapshot as an earlier run would have left it, its data a pattern.
+std::string StaleSnapshot() {
+  std::string bytes("\xFD\x00\xB8\x00\x00\x00\x40", 7);
+  for (int i = 0; i < 16384; ++i) bytes += static_cast<char>(i * 7 + 3);
+  return bytes;
+}
+
+// Whatever already has the snapshot's name and is not a snapshot of the
+// program's own to write over is left exactly as it was.
+TEST_F(ProgramTest, SomethingElseOfTheSnapshotNameIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::function<void(const fs::path&)> check;
+  };
+  const auto holds = [](std::string_view content) {
+    return [content = std::string(content)](const fs::path& path) {
+      const Bytes bytes = ReadBytes(path);
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+    };
+  };
+  const Case cases[] = {
+      {"a file of someone else's", [](const fs::path& path) { WriteBytes(path, "my notes\n"); },
+       holds("my notes\n")},
+      {"a symbolic link",
+       [](const fs::path& path) {
+         WriteBytes(path.parent_path() / "target", "not yours");
+         fs::create_symlink("target", path);
+       },
+       [&](const fs::path& path) {
+         EXPECT_TRUE(fs::is_symlink(path));
+         holds("not yours")(path.parent_path() / "target");
+       }},
+      {"a named pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+       [](const fs::path& path) { EXPECT_TRUE(fs::is_fifo(path)); }},
+      {"a directory", [](const fs::path& path) { fs::create_directory(path); },
+       [](const fs::path& path) { EXPECT_TRUE(fs::is_directory(path)); }},
+      {"a read-only snapshot",
+       [](const fs::path& path) {
+         WriteBytes(path, StaleSnapshot());
+         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       [&](const fs::path& path) {
+         holds(StaleSnapshot())(path);
+         EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path run = directory() / std::to_string(&c - cases);
+    fs::create_directory(run);
+    c.make(run / kSnapshotName);
+    ProgramSession session;
+    std::string user_text;
+    for (int line = 1; line <= 19; ++line) user_text += "shell line " + std::to_string(line) + "\n";
+    ASSERT_TRUE(session.ShowBeforeStart(user_text, [&] { return session.terminal().CursorRow() == 20; }));
+    const std::string modes = session.Stty();
+    session.Start(run);
+    ExpectStartUpReport(session, "Path/File access error", modes);
+    c.check(run / kSnapshotName);
+  }
+}
+
+TEST_F(ProgramTest, SnapshotLeftByAnEarlierRunIsReused) {
+  WriteBytes(snapshot(), StaleSnapshot());
+  StartAfterUserText();
+  Convert("15", "3", "2024");
+  session_.Type("n");
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
+  ExpectUserTerminalAsBefore();
+  EXPECT_FALSE(fs::exists(snapshot()));
+}
+
+TEST_F(ProgramTest, FullDiskEndsBeforeTheFormIsDrawn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const fs::path disk = directory() / "disk";
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8k") != 0) {
+    GTEST_SKIP() << "tmpfs cannot be mounted here";
+  }
+  struct Unmount {
+    const fs::path& disk;
+    ~Unmount() { ::umount(disk.c_str()); }
+  } unmount{disk};
+  StartAfterUserTextIn(disk);
+  ExpectStartUpReport(session_, "Disk full", modes_);
+}
+
+TEST_F(ProgramTest, SnapshotRemovedBeforeShutdownLeavesTheForm) {
+  StartAfterUserText();
+  Convert("15", "3", "2024");
+  fs::remove(snapshot());
+  session_.Type("n");
+  ASSERT_TRUE(session_.Shows(kHitAnyKey));
+  EXPECT_NE(session_.RowHolding("File not found in module MOXR     at address "), 0);
+  EXPECT_NE(session_.RowHolding("QUORVANTEL  Ver 1.3"), 0);
+  EXPECT_NE(session_.RowHolding("Miladi >   15/03/2024"), 0);
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd(5000, true)), 1);
+  EXPECT_EQ(session_.Stty(), modes_);
 }
 
 }  // namespace
