@@ -62,17 +62,19 @@ class ProgramTest : public ::testing::Test {
   const fs::path& directory() const { return directory_; }
   fs::path snapshot() const { return directory_ / kSnapshotName; }
 
-  // Nineteen lines of the user's own, some in colour, leaving the cursor on
-  // row 20, column 1; then the program.
-  void StartAfterUserText() { StartAfterUserTextIn(directory_); }
-  void StartAfterUserTextIn(const fs::path& where) {
+  // Lines of the user's own (nineteen unless told), some in colour, leaving
+  // the cursor in column 1 of the row below them; then the program.
+  void StartAfterUserText(int lines = 19) { StartAfterUserTextIn(directory_, lines); }
+  void StartAfterUserTextIn(const fs::path& where, int lines = 19) {
     std::string text;
-    for (int line = 1; line <= 19; ++line) {
+    for (int line = 1; line <= lines; ++line) {
       text += line % 3 == 0 ? "\x1b[33mshell line " + std::to_string(line) + "\x1b[m\n"
                             : "shell line " + std::to_string(line) + "\n";
     }
-    ASSERT_TRUE(session_.ShowBeforeStart(text, [&] { return session_.terminal().CursorRow() == 20; }));
-    ASSERT_EQ(session_.terminal().Row(1), "shell line 1");
+    ASSERT_TRUE(session_.ShowBeforeStart(text, [&] { return session_.terminal().CursorRow() == lines + 1; }));
+    if (lines > 0) {
+      ASSERT_EQ(session_.terminal().Row(1), "shell line 1");
+    }
     before_ = session_.Image();
     modes_ = session_.Stty();
     session_.Start(where);
@@ -92,6 +94,22 @@ class ProgramTest : public ::testing::Test {
     EXPECT_EQ(session_.terminal().CursorColumn(), before_.cursor_column);
     EXPECT_EQ(session_.Stty(), modes_);
   }
+
+  // Replays what the program wrote up to the moment it gave the screen
+  // back: its own screen then shows the snapshot put back (blanks, as it
+  // cannot read the user's) and its cursor at (row, column).
+  void ExpectLastFrameCursorAt(int row, int column) {
+    const std::size_t leave = session_.output().rfind("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    EmulatedTerminal last_frame(ProgramSession::kRows, ProgramSession::kColumns);
+    last_frame.Feed(std::string_view(session_.output()).substr(0, leave));
+    EXPECT_TRUE(last_frame.alternate_screen());
+    EXPECT_EQ(last_frame.CursorRow(), row);
+    EXPECT_EQ(last_frame.CursorColumn(), column);
+    for (int r = 1; r <= ProgramSession::kRows; ++r) EXPECT_EQ(last_frame.Row(r), "") << r;
+  }
+
+  void RunFromRow(int user_lines, int last_row);
 
   ProgramSession session_;
   ScreenImage before_;
@@ -119,6 +137,9 @@ TEST_F(ProgramTest, FinishedFormIsThePictureThenAnswersAreTaken) {
   session_.Type("x");  // any other key: echoed upper-cased, the question stays
   EXPECT_TRUE(session_.PumpUntil([&] { return terminal.Cell(13, 43).glyph == U'X'; }, 3000));
   EXPECT_TRUE(session_.CursorAt(13, 43));
+  session_.Type("\x1bOP");  // F1, the two characters 0 and 59: a blank glyph and ";"
+  EXPECT_TRUE(session_.PumpUntil([&] { return terminal.Cell(13, 44).glyph == U';'; }, 3000));
+  EXPECT_EQ(terminal.Cell(13, 43).glyph, U' ');
 
   session_.Type("y");  // a fresh form
   ASSERT_TRUE(session_.Shows("Day    >  ?"));
@@ -149,18 +170,37 @@ TEST_F(ProgramTest, OneConversionAndLowerCaseNGiveTheUserTerminalBack) {
   // user's screen comes back with the cursor where the user had it.
   ExpectUserTerminalAsBefore();  // also no line of it went into the scroll-back
   EXPECT_FALSE(terminal.alternate_screen());
-  const std::size_t leave = session_.output().rfind("\x1b[?1049l");
-  ASSERT_NE(leave, std::string::npos);
-  // Replayed up to the moment it gave the screen back, the program's own
-  // screen shows the snapshot put back (blanks: it had no way to read the
-  // user's) and the cursor one row above the start-up row.
-  EmulatedTerminal last_frame(ProgramSession::kRows, ProgramSession::kColumns);
-  last_frame.Feed(std::string_view(session_.output()).substr(0, leave));
-  EXPECT_TRUE(last_frame.alternate_screen());
-  EXPECT_EQ(last_frame.CursorRow(), 19);
-  EXPECT_EQ(last_frame.CursorColumn(), 1);
-  for (int row = 1; row <= ProgramSession::kRows; ++row) EXPECT_EQ(last_frame.Row(row), "") << row;
+  ExpectLastFrameCursorAt(19, 1);
   EXPECT_FALSE(fs::exists(snapshot()));
+}
+
+// Started on `user_lines` + 1, the program's last frame has the cursor on
+// `last_row`; the user's terminal comes back as it was.
+void ProgramTest::RunFromRow(int user_lines, int last_row) {
+  StartAfterUserText(user_lines);
+  Convert("1", "1", "2000");
+  session_.Type("n");
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
+  ExpectUserTerminalAsBefore();
+  ExpectLastFrameCursorAt(last_row, 1);
+}
+
+TEST_F(ProgramTest, StartedOnTheFirstRowEndsOnIt) { RunFromRow(0, 1); }
+TEST_F(ProgramTest, StartedOnTheLastRowEndsTwoRowsAbove) { RunFromRow(24, 23); }
+
+// While the question waits the program sleeps: nothing is sent to the
+// terminal and hardly any processor time is used.
+TEST_F(ProgramTest, WaitingForTheAnswerSendsNothingAndSleeps) {
+  StartAfterUserText();
+  Convert("15", "3", "2024");
+  const std::size_t sent = session_.output().size();
+  const long before = session_.ProcessorTicks();
+  ASSERT_GE(before, 0);
+  session_.PumpUntil(nullptr, 500);
+  EXPECT_EQ(session_.output().size(), sent);
+  EXPECT_LE(session_.ProcessorTicks() - before, 5) << "clock ticks in 500 ms";
+  session_.Type("n");
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
 }
 
 TEST_F(ProgramTest, SnapshotWhileRunningHoldsTheStartUpScreenMemory) {

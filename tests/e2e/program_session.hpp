@@ -15,7 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -175,6 +178,20 @@ class ProgramSession {
       Pump(keep_pressing ? 100 : 10);
     }
     return -1;
+  }
+
+  // User and system processor time of the running program, in clock ticks.
+  long ProcessorTicks() const {
+    std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    if (text.rfind(')') == std::string::npos) return -1;
+    // Fields 14 and 15 (utime, stime) follow the command name in parentheses.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 13; ++i) fields >> field;
+    fields >> utime >> stime;
+    return utime + stime;
   }
 
   EmulatedTerminal& terminal() { return terminal_; }
