@@ -175,9 +175,13 @@ TEST_F(DialogueTest, WhileRunningTheSnapshotHoldsTheStartUpScreen) {
 
 TEST_F(DialogueTest, AnswerLoopEchoesOtherKeysAndTakesLowerCaseAnswers) {
   RecordingTerminal terminal;
-  terminal.Type("15\r3\r2024\ra").Press(keys::kF1).Type("\x0c" "y" "1\r1\r2000\rn");
+  // Ctrl-Break at the question is dropped; the other keys are echoed.
+  terminal.Type("15\r3\r2024\r").Press(keys::kBreak).Type("a").Press(keys::kF1);
+  terminal.Type("\x0c" "y" "1\r1\r2000\rn");
   const Outcome outcome = RunOn(terminal);
   EXPECT_EQ(outcome.status, 0);
+
+  EXPECT_EQ(CodeAt(terminal.ScreenAtKey(Char('a')), 13, 43), ' ');  // nothing for the break
 
   const ScreenMemory& after_a = terminal.ScreenAtKey(keys::kF1);
   EXPECT_EQ(CodeAt(after_a, 13, 43), 'A');
