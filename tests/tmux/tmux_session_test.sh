@@ -18,10 +18,11 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits until the pane shows the pattern (up to 5 s).
+# Waits until the pane shows the pattern (up to 20 s: a loaded machine and a
+# sanitizer build start slowly).
 wait_for() {
   local pattern=$1
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     if tmux_ capture-pane -p -t qv | grep -qF -- "$pattern"; then return 0; fi
     sleep 0.05
   done
