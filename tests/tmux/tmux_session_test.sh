@@ -79,7 +79,7 @@ session() {
   expect_line 10 "                        ║               FRIDAY           ║"
   expect_line 11 "                        ║  Hegira >   05/09/1445         ║"
   tmux_ send-keys -t qv "n"
-  wait_for "exit-status=" || return 0
+  wait_for "exit-status=0" || return 0  # the typed command line shows "exit-status=$?" at once
   tmux_ capture-pane -p -t qv | grep -qF "exit-status=0" || fail "exit status not 0"
   # With an alternate screen the user's own screen comes back; without one
   # what the program drew is blanked.
