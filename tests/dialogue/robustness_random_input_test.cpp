@@ -82,10 +82,12 @@ TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
   const RandomRun run = GetParam();
   std::mt19937 random(run.seed);
   ScratchDirectory directory;
-  ProgramSession session(run.wiring, directory.path());
+  ProgramSession session(run.wiring, directory.path(), /*line_signals=*/false);
   ASSERT_TRUE(session.started());
   const bool on_terminal = run.wiring != Wiring::kPipes;
-  ASSERT_TRUE(session.WaitQuiet(milliseconds(200)));
+  // On a terminal the stream begins once the program has taken it over.
+  if (on_terminal) ASSERT_TRUE(session.WaitForOutput("\x1b[?1049h", 0)) << "the program did not start";
+  ASSERT_TRUE(session.WaitQuiet(milliseconds(100)));
 
   // The stream goes in pieces of random sizes.
   const std::string stream =
@@ -131,7 +133,10 @@ TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
   const bool normal = ending->Exited(0);
   EXPECT_TRUE(normal || ending->Exited(1) || ending->Exited(130) || (hung_up && ending->KilledBy(SIGHUP)))
       << ending->Describe();
-  EXPECT_TRUE(OnlyWhatMayStay(directory.Entries(), normal))
+  // Exit status 0 is the shutdown after N, except where the input ended:
+  // at the question that end is quiet and leaves the snapshot.
+  const bool input_ended = run.wiring != Wiring::kTerminal || hung_up;
+  EXPECT_TRUE(OnlyWhatMayStay(directory.Entries(), !normal || input_ended))
       << ending->Describe() << "; left: " << ::testing::PrintToString(directory.Entries());
   if (on_terminal && !hung_up) {
     EXPECT_EQ(session.SettingsNow(), session.settings_before());

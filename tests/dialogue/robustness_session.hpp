@@ -134,7 +134,13 @@ inline std::string SttySettings(int fd) {
 
 class ProgramSession {
  public:
-  ProgramSession(Wiring wiring, const std::filesystem::path& directory) : wiring_(wiring) {
+  // `line_signals`: whether the terminal starts with the line discipline's
+  // signal and flow-control keys on (ISIG, IXON), as a user's terminal
+  // does. Tests that write random bytes turn them off: bytes written after
+  // the program has handed the terminal back would otherwise become SIGINT,
+  // SIGQUIT, SIGTSTP or a stopped output, racing the program's own end.
+  ProgramSession(Wiring wiring, const std::filesystem::path& directory, bool line_signals = true)
+      : wiring_(wiring) {
     const std::string program = ProgramPath();
     if (::access(program.c_str(), X_OK) != 0) {
       ADD_FAILURE() << "no program at " << program << " (build the quorvantel target)";
@@ -149,6 +155,13 @@ class ProgramSession {
       }
       ::fcntl(master_, F_SETFD, FD_CLOEXEC);
       ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+      if (!line_signals) {
+        termios settings{};
+        ::tcgetattr(slave_, &settings);
+        settings.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        ::tcsetattr(slave_, TCSANOW, &settings);
+      }
       settings_before_ = SttySettings(slave_);
     }
     int input[2] = {-1, -1};
@@ -420,11 +433,13 @@ inline bool ScreenGivenBack(const std::string& output) {
          (hidden == std::string::npos || (shown != std::string::npos && shown > hidden));
 }
 
-// What a run may leave in its directory: nothing after a normal end, at most
-// the snapshot (whole) after a fatal one.
-inline bool OnlyWhatMayStay(const std::vector<std::string>& entries, bool normal_end) {
+// What a run may leave in its directory: nothing after the shutdown of a
+// normal end, at most the snapshot (whole) when the shutdown did not run: a
+// fatal end, a signal, or the input ending at the question (that end is
+// quiet, with exit status 0, and skips the shutdown too).
+inline bool OnlyWhatMayStay(const std::vector<std::string>& entries, bool may_keep_snapshot) {
   if (entries.empty()) return true;
-  return !normal_end && entries.size() == 1 && entries[0] == "picture.xnq 16391";
+  return may_keep_snapshot && entries.size() == 1 && entries[0] == "picture.xnq 16391";
 }
 
 }  // namespace quorvantel::robustness
