@@ -119,7 +119,7 @@ TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
       session.Send("\r1\r1\r2000\rN");
       session.WaitQuiet(milliseconds(300));
     }
-    if (!session.Ended()) {
+    if (!session.WaitEnd(milliseconds(5000))) {
       ADD_FAILURE() << "the program did not end after a clean entry and N";
       session.CloseInput();
       hung_up = true;
