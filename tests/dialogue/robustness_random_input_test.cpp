@@ -86,7 +86,9 @@ TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
   ASSERT_TRUE(session.started());
   const bool on_terminal = run.wiring != Wiring::kPipes;
   // On a terminal the stream begins once the program has taken it over.
-  if (on_terminal) ASSERT_TRUE(session.WaitForOutput("\x1b[?1049h", 0)) << "the program did not start";
+  if (on_terminal) {
+    ASSERT_TRUE(session.WaitForOutput("\x1b[?1049h", 0)) << "the program did not start";
+  }
   ASSERT_TRUE(session.WaitQuiet(milliseconds(100)));
 
   // The stream goes in pieces of random sizes.
