@@ -4,15 +4,19 @@
 // digits already name exactly (its shortest round-trip decimal form has at
 // most 7 digits) reads back to the same float.
 //
-// Exceptions, by the rules themselves and not weakened here but listed:
-// the floats just above the ones nearest to 10^-38 and 10^28 (magnitudes
-// 006CE3EF-006CE3F2 and 6E013F3A-6E013F3D, both signs) are shown as 1E-38
-// and 1E+28 because the digits are rounded to 16 places before 7; those
-// texts read back to the nearest floats, their neighbours. Their shortest
-// forms need 8 digits, so the seven-digit property does not cover them; the
-// property "shown the same after reading" is the one they break, and it is
-// checked for every other float. Negative zero is shown as zero and reads
-// back as +0, equal in value.
+// Exceptions, by the rules themselves, listed rather than weakened (a run
+// over all 2^32 bit patterns found these and no others):
+// - Shown differently after reading: the floats just above the ones nearest
+//   to 10^-38 and 10^28 (magnitudes 006CE3EF-006CE3F2 and 6E013F3A-6E013F3D,
+//   both signs) are shown as 1E-38 and 1E+28, because the digits are rounded
+//   to 16 places before 7; those texts read back to the nearest floats,
+//   their neighbours. Their shortest forms need 8 digits.
+// - Seven digits that do not come back: 7.038531E-26 (magnitude 15AE43FD,
+//   both signs) is the float's own shortest form, but the reading goes
+//   through binary64, and the binary64 nearest to 7.038531E-26 is exactly
+//   halfway between two floats, so the last rounding goes to the even
+//   neighbour 15AE43FE.
+// Negative zero is shown as zero and reads back as +0, equal in value.
 
 #include <array>
 #include <bit>
@@ -39,6 +43,8 @@ bool ShownDifferentlyAfterReading(std::uint32_t bits) {
   return (magnitude >= 0x006CE3EFu && magnitude <= 0x006CE3F2u) ||
          (magnitude >= 0x6E013F3Au && magnitude <= 0x6E013F3Du);
 }
+
+bool ReadsBackToANeighbour(std::uint32_t bits) { return (bits & 0x7FFFFFFFu) == 0x15AE43FDu; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -105,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const NumberReading reading = NumberFromLine(text);
   QV_REQUIRE(reading.outcome == ReadOutcome::kNumber);
   QV_REQUIRE((NumberText(reading.value) == text) != ShownDifferentlyAfterReading(bits));
-  if (ShortestSignificantDigits(value) <= 7) QV_REQUIRE(reading.value == value);
+  if (ShortestSignificantDigits(value) <= 7) {
+    QV_REQUIRE((reading.value == value) != ReadsBackToANeighbour(bits));
+  }
   return 0;
 }
