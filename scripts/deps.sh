@@ -5,7 +5,7 @@
 set -euo pipefail
 
 needed=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev libncurses-dev
-        libvterm-dev libicu-dev tmux)
+        libvterm-dev libicu-dev libclang-rt-14-dev tmux)
 
 missing=()
 for package in "${needed[@]}"; do
