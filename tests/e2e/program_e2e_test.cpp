@@ -387,5 +387,33 @@ TEST_F(ProgramTest, SnapshotRemovedBeforeShutdownLeavesTheForm) {
   EXPECT_EQ(session_.Stty(), modes_);
 }
 
+TEST_F(ProgramTest, RefusedOverflowingAndOverlongEntriesOnTheRealTerminal) {
+  StartAfterUserText();
+  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  const EmulatedTerminal& terminal = session_.terminal();
+  // Not one number on row 10: "Redo from start" two rows below, the new
+  // prompt under it, at the left edge of the screen.
+  session_.Type("12a\r");
+  ASSERT_TRUE(session_.CursorAt(13, 3)) << terminal.Row(13);
+  EXPECT_EQ(terminal.Row(13).substr(0, 2), "? ");
+  EXPECT_EQ(terminal.Row(12).substr(0, 15), "Redo from start");
+  // Too large a number on row 13: "Overflow", then "Redo from start".
+  session_.Type("1E39\r");
+  ASSERT_TRUE(session_.CursorAt(17, 3)) << terminal.Row(17);
+  EXPECT_EQ(terminal.Row(17), "?");
+  EXPECT_EQ(terminal.Row(15), "Overflow");
+  EXPECT_EQ(terminal.Row(16), "Redo from start");
+  // A month of 18 characters runs over columns 56 and 57 of the frame,
+  // which the clearing of the entries leaves as they are.
+  session_.Type("15\r000000000000000003\r2024\r");
+  ASSERT_TRUE(session_.Shows(kQuestion));
+  EXPECT_NE(session_.RowHolding("Miladi >   15/03/2024"), 0);
+  EXPECT_EQ(terminal.Cell(11, 56).glyph, U'0');
+  EXPECT_EQ(terminal.Cell(11, 57).glyph, U'3');
+  EXPECT_EQ(terminal.Row(12).substr(0, 15), "Redo from start");  // never cleared by the form
+  session_.Type("n");
+  EXPECT_EQ(ExitStatus(session_.WaitForEnd(5000, true)), 0);
+}
+
 }  // namespace
 }  // namespace quorvantel::testing
