@@ -3,8 +3,9 @@
 // the end of the stream, as after the Esc delay, with nothing more coming.
 // Every answer accounts for at least one byte and at most the bytes given,
 // every key is one the PC keyboard can deliver, the decoder waits for more
-// only while fewer than kMaxKeySequence bytes are buffered, and once
-// nothing more is coming the buffer always drains. An answer given on a
+// only while fewer than kMaxKeySequence bytes are buffered, and once the
+// input goes quiet (at the end, or at a pause after any piece) the buffer
+// always drains. An answer given on a
 // piece of the stream is the answer the whole stream would have got: bytes
 // that arrive later never change a decision already taken. The one decision
 // that does depend on timing is the cut of an over-long sequence: once
@@ -83,9 +84,11 @@ void CheckAnswer(const DecodedKey& answer, std::size_t buffered, bool no_more_co
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  // The first byte chooses the character set and where the stream is cut.
+  // The first byte chooses the character set, where the stream is cut, and
+  // whether the input goes quiet for the Esc delay after every piece.
   const bool utf8 = (data[0] & 1) != 0;
   const unsigned piece_length = 1u + (data[0] >> 1) % 8u;
+  const bool quiet_after_each_piece = (data[0] & 0x80) != 0;
   const std::string_view stream(reinterpret_cast<const char*>(data) + 1, size - 1);
   const KeyDecoder decoder(utf8);
 
@@ -96,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = std::min<std::size_t>(piece_length, stream.size() - fed);
     buffer.append(stream.substr(fed, piece));
     fed += piece;
-    const bool last_piece = fed == stream.size();
+    const bool quiet = fed == stream.size() || quiet_after_each_piece;
     while (!buffer.empty()) {
-      const DecodedKey answer = decoder.Decode(buffer, last_piece);
-      CheckAnswer(answer, buffer.size(), last_piece);
+      const DecodedKey answer = decoder.Decode(buffer, quiet);
+      CheckAnswer(answer, buffer.size(), quiet);
       if (answer.status == DecodedKey::Status::kNeedMore) break;
       const bool cut_at_limit = answer.status == DecodedKey::Status::kSwallowed &&
                                 buffer.size() >= kMaxKeySequence && answer.length == buffer.size();
@@ -107,9 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       buffer.erase(0, answer.length);
       consumed += answer.length;
     }
+    // After the Esc delay nothing is left waiting.
+    if (quiet) QV_REQUIRE(buffer.empty());
   }
   QV_REQUIRE(buffer.empty());
   QV_REQUIRE(consumed == stream.size());
+
+  if (quiet_after_each_piece) return 0;  // pauses decide differently on purpose
 
   // The same stream given whole: decisions taken while more could still
   // come must agree with it. (The very last answers, taken with nothing
