@@ -21,14 +21,23 @@ if [ ${#presets[@]} -eq 0 ]; then
 fi
 
 jobs=$(nproc)
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+passed=0
 for preset in "${presets[@]}"; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" | tee "$summary"
+  # "100% tests passed, 0 tests failed out of N": a failure has already
+  # stopped the script, so every test of the preset passed.
+  count=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$summary" | tail -n 1)
+  passed=$((passed + ${count:-0}))
 done
 
 if [ "$fuzz_smoke" -gt 0 ]; then
   echo "=== fuzz smoke ==="
   bash scripts/fuzz.sh "$fuzz_smoke"
 fi
+
+echo "tests: $passed passed, 0 failed"
