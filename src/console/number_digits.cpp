@@ -114,7 +114,29 @@ int DigitCount(std::uint32_t digits) {
 
 }  // namespace
 
+// A whole number below 10^7 (every date field the program shows is one) has
+// at most seven digits, which both roundings leave as they are: its digits
+// are those of the integer itself.
+bool SmallWholeNumber(std::uint32_t magnitude_bits, std::uint32_t& value) {
+  const int power = static_cast<int>(magnitude_bits >> 23) - 127;
+  if (power < 0 || power > 23) return false;
+  const std::uint32_t significand = (magnitude_bits & 0x007FFFFFu) | 0x00800000u;
+  const int fraction_bits = 23 - power;
+  if ((significand & ((1u << fraction_bits) - 1)) != 0) return false;
+  value = significand >> fraction_bits;
+  return value < kTenTo7;
+}
+
 DisplayDigits DisplayDigitsOf(std::uint32_t magnitude_bits) {
+  if (std::uint32_t whole = 0; SmallWholeNumber(magnitude_bits, whole)) {
+    int exponent = 0;
+    while (whole % 10 == 0) {
+      whole /= 10;
+      ++exponent;
+    }
+    return {whole, DigitCount(whole), exponent};
+  }
+
   const LeadingDigits leading = SeventeenDigitsOf(magnitude_bits);
 
   // To 16 digits, a half going up.

@@ -255,6 +255,20 @@ std::vector<std::uint32_t> BoundaryPatterns() {
   for (std::uint32_t bits : {0x0B0BBD52u, 0x095F9550u, 0x10273026u, 0x36AFC14Fu, 0x2DDFE2D3u}) {
     add_around(bits, 1);
   }
+  // Whole numbers, which take a shortcut of their own below 10^7, and their
+  // neighbouring floats, which do not: the small ones, those around powers
+  // of ten and of two, and a spread up to 2^24.
+  auto add_whole = [&](std::uint32_t n) { add_around(std::bit_cast<std::uint32_t>(static_cast<float>(n)), 1); };
+  for (std::uint32_t n = 1; n <= 4096; ++n) add_whole(n);
+  for (std::uint32_t power = 10; power <= 100000000; power *= 10) {
+    for (std::uint32_t n = power - 3; n <= power + 3; ++n) add_whole(n);
+  }
+  for (int shift = 12; shift <= 25; ++shift) {
+    const std::uint32_t power = 1u << shift;
+    for (std::uint32_t n = power - 3; n <= power + 3; ++n) add_whole(n);
+  }
+  std::uniform_int_distribution<std::uint32_t> whole(1, 1u << 24);
+  for (int i = 0; i < 4000; ++i) add_whole(whole(random));
   return patterns;
 }
 
