@@ -281,4 +281,54 @@ DecodedKey KeyDecoder::DecodeMultibyte(std::string_view bytes, bool no_more_comi
   return CharacterFromCodePoint(code_point, need);
 }
 
+OverlongSequence UnfinishedOverlong(std::string_view bytes, const DecodedKey& decoded) {
+  if (decoded.status != DecodedKey::Status::kSwallowed || decoded.length < kMaxKeySequence ||
+      bytes.size() < decoded.length || bytes[0] != kEsc) {
+    return OverlongSequence::kNone;
+  }
+  const auto last = static_cast<std::uint8_t>(bytes[decoded.length - 1]);
+  if (bytes[1] == '[' || bytes[1] == 'O') {
+    // Cut off among its parameter and intermediate bytes.
+    return last >= 0x20 && last <= 0x3F ? OverlongSequence::kControl : OverlongSequence::kNone;
+  }
+  if (bytes[1] == ']') {
+    return last == '\a' ? OverlongSequence::kNone : OverlongSequence::kSystemCommand;
+  }
+  return OverlongSequence::kNone;
+}
+
+OverlongRest RestOfOverlong(OverlongSequence sequence, std::string_view bytes) {
+  OverlongRest rest;
+  if (sequence == OverlongSequence::kControl) {
+    while (rest.length < bytes.size()) {
+      const auto byte = static_cast<std::uint8_t>(bytes[rest.length]);
+      if (byte >= 0x20 && byte <= 0x3F) {
+        ++rest.length;
+        continue;
+      }
+      rest.ended = true;
+      if (byte >= 0x40 && byte <= 0x7E) ++rest.length;  // its final byte
+      break;  // anything else is not part of it: a key of its own
+    }
+  } else if (sequence == OverlongSequence::kSystemCommand) {
+    while (rest.length < bytes.size()) {
+      const char byte = bytes[rest.length];
+      if (byte == '\a') {
+        ++rest.length;
+        rest.ended = true;
+        break;
+      }
+      if (byte == kEsc) {
+        rest.ended = true;
+        if (rest.length + 1 < bytes.size() && bytes[rest.length + 1] == '\\') rest.length += 2;
+        break;
+      }
+      ++rest.length;
+    }
+  } else {
+    rest.ended = true;
+  }
+  return rest;
+}
+
 }  // namespace quorvantel::console

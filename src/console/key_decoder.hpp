@@ -38,6 +38,28 @@ struct DecodedKey {
 // One entry of the sequence table: the bytes and the key they stand for.
 using KeySequence = std::pair<std::string, KeyEvent>;
 
+// An escape sequence dropped for being longer than any key (the decoder
+// stops waiting after kMaxKeySequence bytes) may go on in the bytes that
+// arrive next. Those still belong to it and are dropped as well, so that no
+// part of it is ever typed into a field.
+enum class OverlongSequence : std::uint8_t {
+  kNone,
+  kControl,          // ESC [ or ESC O: parameter and intermediate bytes, then a final byte
+  kSystemCommand,    // ESC ]: up to BEL, or ESC and a backslash
+};
+
+// What the decoder has just dropped at the front of `bytes`: an over-long
+// sequence that has not ended yet, or kNone.
+OverlongSequence UnfinishedOverlong(std::string_view bytes, const DecodedKey& decoded);
+
+struct OverlongRest {
+  std::size_t length = 0;  // bytes at the front that still belong to the sequence
+  bool ended = false;      // the sequence ends within them (or just before the next byte)
+};
+
+// How much of `bytes` continues an unfinished over-long sequence.
+OverlongRest RestOfOverlong(OverlongSequence sequence, std::string_view bytes);
+
 class KeyDecoder {
  public:
   // `utf8`: bytes from 128 up are UTF-8 of Unicode characters (otherwise they

@@ -274,6 +274,9 @@ bool PosixTerminal::ReadInput(int timeout_ms) {
     char chunk[kReadChunk];
     const ssize_t got = read(input_fd_, chunk, sizeof chunk);
     if (got > 0) {
+      // After a pause as long as the Esc delay, an over-long sequence has
+      // ended: what comes now is typed.
+      if (EscapeDelayOver()) overlong_ = OverlongSequence::kNone;
       input_.append(chunk, static_cast<std::size_t>(got));
       last_input_ = Clock::now();
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -294,9 +297,16 @@ void PosixTerminal::DecodeInput() {
   const std::string_view bytes = input_;
   std::size_t at = 0;
   while (at < bytes.size()) {
+    if (overlong_ != OverlongSequence::kNone) {
+      const OverlongRest rest = RestOfOverlong(overlong_, bytes.substr(at));
+      at += rest.length;
+      if (rest.ended) overlong_ = OverlongSequence::kNone;
+      continue;
+    }
     const DecodedKey decoded = decoder_.Decode(bytes.substr(at), no_more_coming);
     if (decoded.status == DecodedKey::Status::kNeedMore) break;
     if (decoded.status == DecodedKey::Status::kKey) keys_.push_back(decoded.key);
+    overlong_ = UnfinishedOverlong(bytes.substr(at), decoded);
     at += decoded.length;
   }
   input_.erase(0, at);

@@ -115,6 +115,8 @@ class PosixTerminal final : public Terminal {
 
   ScreenPosition startup_cursor_{};
   std::string input_;  // bytes read and not yet decoded
+  // An over-long escape sequence whose rest is still to be dropped.
+  OverlongSequence overlong_ = OverlongSequence::kNone;
   std::chrono::steady_clock::time_point last_input_{};
   std::deque<KeyEvent> keys_;
   bool end_of_input_ = false;

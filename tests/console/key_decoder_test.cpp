@@ -160,6 +160,38 @@ TEST(KeyDecoder, OverlongSequenceIsDroppedWithoutWaiting) {
   EXPECT_EQ(d.length, bytes.size());
 }
 
+// An over-long sequence that goes on in a later read: the decoder drops its
+// first part, and the rest up to its end is dropped too, never typed.
+TEST(KeyDecoder, TheRestOfAnOverlongSequenceIsDroppedToo) {
+  const KeyDecoder decoder;
+  const struct {
+    std::string first_read;
+    std::string next_read;
+    std::size_t rest;  // bytes of the next read that still belong to it
+    bool ended;
+  } cases[] = {
+      {E + "[" + std::string(40, '1'), "2;3m" "7", 4, true},  // ends with its final byte
+      {E + "[" + std::string(40, '1'), "222", 3, false},      // not ended yet
+      {E + "[" + std::string(40, '1'), "\r", 0, true},        // a control byte is a key of its own
+      {E + "]0;" + std::string(40, 't'), "tle\x07" "k", 4, true},
+      {E + "]0;" + std::string(40, 't'), "x" + E + "\\" "k", 3, true},
+  };
+  for (const auto& c : cases) {
+    const DecodedKey first = decoder.Decode(c.first_read, false);
+    ASSERT_EQ(first.status, Status::kSwallowed) << c.first_read.substr(1, 3);
+    const OverlongSequence sequence = UnfinishedOverlong(c.first_read, first);
+    ASSERT_NE(sequence, OverlongSequence::kNone) << c.first_read.substr(1, 3);
+    const OverlongRest rest = RestOfOverlong(sequence, c.next_read);
+    EXPECT_EQ(rest.length, c.rest) << c.next_read;
+    EXPECT_EQ(rest.ended, c.ended) << c.next_read;
+  }
+  // Finished or ordinary sequences leave nothing to drop later.
+  for (const std::string& bytes : {E + "[" + std::string(40, '1') + "m", E + "[A", E + "[99~"}) {
+    EXPECT_EQ(UnfinishedOverlong(bytes, decoder.Decode(bytes, false)), OverlongSequence::kNone)
+        << bytes.substr(1);
+  }
+}
+
 TEST(KeyDecoder, LatinOneLocaleReadsBytesAsCharacters) {
   const KeyDecoder decoder(/*utf8=*/false);
   EXPECT_EQ(DecodeAll(decoder, "\xe9\xa3"), (std::vector<KeyEvent>{Ch(130), Ch(156)}));

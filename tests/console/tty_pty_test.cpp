@@ -121,6 +121,15 @@ TEST(TtyPty, KeysFromTheTerminalArriveDecoded) {
   session.Pump(8);
   session.Type("[B");
   EXPECT_TRUE(session.RowIs(24, "K:E080", 2000)) << session.terminal().Row(24);
+  // An over-long sequence arriving in two parts is dropped whole: none of
+  // its digits is typed, and the key after it is the next one seen.
+  session.Type("\x1b[" + std::string(40, '1'));
+  session.Pump(8);
+  session.Type(std::string(20, '2') + "m");
+  session.Pump(50);
+  EXPECT_TRUE(session.RowIs(24, "K:E080", 100)) << session.terminal().Row(24);
+  session.Type("7");
+  EXPECT_TRUE(session.RowIs(24, "K:C055", 2000)) << session.terminal().Row(24);
   session.Type("q");
   EXPECT_EQ(session.Wait(), 0);
 }
