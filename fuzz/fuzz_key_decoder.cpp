@@ -11,8 +11,10 @@
 // that does depend on timing is the cut of an over-long sequence: once
 // kMaxKeySequence bytes of it are buffered they are swallowed, and what
 // arrives after them is read afresh, while the same bytes arriving at once
-// are swallowed together up to the sequence's end. The comparison with the
-// whole stream stops at such a cut.
+// are swallowed together up to the sequence's end. (The terminal joins the
+// two: UnfinishedOverlong and RestOfOverlong drop the rest of such a
+// sequence from the next reads.) The comparison with the whole stream stops
+// at such a cut.
 
 #include <algorithm>
 #include <cstdint>
