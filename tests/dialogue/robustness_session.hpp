@@ -12,7 +12,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -29,14 +28,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "support/process_stat.hpp"
+#include "support/pseudo_terminal.hpp"
 
 namespace quorvantel::robustness {
 
@@ -103,35 +102,6 @@ struct Ending {
   }
 };
 
-// The settings of the terminal on `fd` as `stty -g` prints them.
-inline std::string SttySettings(int fd) {
-  int out[2];
-  if (::pipe(out) != 0) return "pipe failed";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fd, 0);
-    ::dup2(out[1], 1);
-    ::close(out[0]);
-    ::close(out[1]);
-    ::execlp("stty", "stty", "-g", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string text;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "stty failed";
-}
-
 class ProgramSession {
  public:
   // `line_signals`: whether the terminal starts with the line discipline's
@@ -148,21 +118,20 @@ class ProgramSession {
     }
     const bool terminal = wiring != Wiring::kPipes;
     if (terminal) {
-      const winsize size{25, 80, 0, 0};
-      if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+      terminal_.emplace(25, 80);
+      if (!terminal_->opened()) {
         ADD_FAILURE() << "openpty failed";
+        terminal_.reset();
         return;
       }
-      ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-      ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
       if (!line_signals) {
         termios settings{};
-        ::tcgetattr(slave_, &settings);
+        ::tcgetattr(slave(), &settings);
         settings.c_lflag &= ~static_cast<tcflag_t>(ISIG);
         settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
-        ::tcsetattr(slave_, TCSANOW, &settings);
+        ::tcsetattr(slave(), TCSANOW, &settings);
       }
-      settings_before_ = SttySettings(slave_);
+      settings_before_ = terminal_->Settings();
     }
     int input[2] = {-1, -1};
     int output[2] = {-1, -1};
@@ -178,8 +147,8 @@ class ProgramSession {
     ::close(report[1]);
     report_ = report[0];
     if (wiring == Wiring::kTerminal) {
-      to_program_ = master_;
-      from_program_ = master_;
+      to_program_ = master();
+      from_program_ = master();
     } else {
       ::close(input[0]);
       to_program_ = input[1];
@@ -187,7 +156,7 @@ class ProgramSession {
         ::close(output[1]);
         from_program_ = output[0];
       } else {
-        from_program_ = master_;
+        from_program_ = master();
       }
     }
     ::fcntl(to_program_, F_SETFL, ::fcntl(to_program_, F_GETFL) | O_NONBLOCK);
@@ -203,10 +172,11 @@ class ProgramSession {
       ::kill(program_, SIGKILL);
       WaitEnd(milliseconds(5000));
     }
-    for (int fd : {to_program_ != master_ ? to_program_ : -1, from_program_ != master_ ? from_program_ : -1,
-                   master_, slave_, report_}) {
+    for (int fd : {to_program_ != master() ? to_program_ : -1, from_program_ != master() ? from_program_ : -1}) {
       if (fd >= 0) ::close(fd);
     }
+    terminal_.reset();
+    if (report_ >= 0) ::close(report_);
     if (shell_ > 0) ::waitpid(shell_, nullptr, 0);
   }
 
@@ -215,7 +185,7 @@ class ProgramSession {
   const std::string& output() const { return output_; }
   // The terminal's settings before the program started (terminal wirings).
   const std::string& settings_before() const { return settings_before_; }
-  std::string SettingsNow() const { return slave_ >= 0 ? SttySettings(slave_) : std::string(); }
+  std::string SettingsNow() const { return terminal_ ? terminal_->Settings() : std::string(); }
 
   // Writes all of `bytes` unless the program stops reading for `limit` or
   // is gone; answers whether everything went.
@@ -238,9 +208,8 @@ class ProgramSession {
   // (a hang-up), is closed.
   void CloseInput() {
     if (to_program_ < 0) return;
-    if (to_program_ == master_) {
-      ::close(master_);
-      master_ = -1;
+    if (to_program_ == master()) {
+      terminal_->CloseMaster();
       from_program_ = -1;
     } else {
       ::close(to_program_);
@@ -291,9 +260,9 @@ class ProgramSession {
   void Signal(int signal) const { ::kill(program_, signal); }
 
   // The process state letter of /proc/<pid>/stat ('T' while stopped).
-  char State() const { return StatField(3)[0]; }
+  char State() const { return quorvantel::testing::ProcessStat(program_).Field(3)[0]; }
   // User and system time the program has used so far, in clock ticks.
-  long CpuTicks() const { return std::atol(StatField(14).c_str()) + std::atol(StatField(15).c_str()); }
+  long CpuTicks() const { return quorvantel::testing::ProcessStat(program_).ProcessorTicks(); }
 
  private:
   // The shell's stand-in, in the child: leads a new session, starts the
@@ -303,10 +272,10 @@ class ProgramSession {
     // Nothing of the test's may stay open here: a master side or a pipe end
     // held by the stand-in would keep the program from seeing its end.
     for (int fd = 3; fd < 1024; ++fd) {
-      if (fd != input && fd != output && fd != report && fd != slave_) ::close(fd);
+      if (fd != input && fd != output && fd != report && fd != slave()) ::close(fd);
     }
     ::setsid();
-    if (slave_ >= 0) ::ioctl(slave_, TIOCSCTTY, 0);
+    if (slave() >= 0) ::ioctl(slave(), TIOCSCTTY, 0);
     int go[2];
     if (::pipe(go) != 0) ::_exit(127);
     const pid_t child = ::fork();
@@ -316,8 +285,8 @@ class ProgramSession {
       ::close(go[1]);
       while (::read(go[0], &ignored, 1) < 0 && errno == EINTR) {
       }
-      const int in = wiring_ == Wiring::kTerminal ? slave_ : input;
-      const int out = wiring_ == Wiring::kPipes ? output : slave_;
+      const int in = wiring_ == Wiring::kTerminal ? slave() : input;
+      const int out = wiring_ == Wiring::kPipes ? output : slave();
       ::dup2(in, 0);
       ::dup2(out, 1);
       ::dup2(out, 2);
@@ -331,9 +300,9 @@ class ProgramSession {
       ::_exit(127);
     }
     ::setpgid(child, child);
-    if (slave_ >= 0 && wiring_ != Wiring::kPipes) {
+    if (slave() >= 0 && wiring_ != Wiring::kPipes) {
       ::signal(SIGTTOU, SIG_IGN);
-      ::tcsetpgrp(slave_, child);
+      ::tcsetpgrp(slave(), child);
     }
     // A hang-up of the terminal is the program's to deal with.
     ::signal(SIGHUP, SIG_IGN);
@@ -387,29 +356,19 @@ class ProgramSession {
   // The program asks where the cursor is (CSI 6n) before it draws; a
   // terminal answers row 20, column 1.
   void AnswerCursorRequest() {
-    if (answered_ || master_ < 0 || wiring_ != Wiring::kTerminal) return;
+    if (answered_ || master() < 0 || wiring_ != Wiring::kTerminal) return;
     if (output_.find("\x1b[6n") == std::string::npos) return;
     answered_ = true;
     const std::string_view answer = "\x1b[20;1R";
-    (void)!::write(master_, answer.data(), answer.size());
+    (void)!::write(master(), answer.data(), answer.size());
   }
 
-  std::string StatField(int number) const {
-    std::ifstream in("/proc/" + std::to_string(program_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The name in parentheses may hold blanks; fields count on after it.
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) return "?";
-    std::istringstream fields(text.substr(close + 2));
-    std::string field = "?";
-    for (int i = 3; i <= number && (fields >> field); ++i) {
-    }
-    return field;
-  }
+  // The sides of the terminal, -1 for none.
+  int master() const { return terminal_ ? terminal_->master() : -1; }
+  int slave() const { return terminal_ ? terminal_->slave() : -1; }
 
   Wiring wiring_;
-  int master_ = -1;
-  int slave_ = -1;
+  std::optional<quorvantel::testing::PseudoTerminal> terminal_;
   int to_program_ = -1;
   int from_program_ = -1;
   int report_ = -1;
