@@ -24,6 +24,7 @@
 #include "dialogue/snapshot.hpp"
 #include "engine/fault.hpp"
 #include "fuzz_check.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace dialogue = quorvantel::dialogue;
 using quorvantel::Fault;
@@ -54,31 +55,6 @@ bool GuardIntact(const GuardedScreen& guarded) {
   return std::all_of(guarded.guard.begin(), guarded.guard.end(),
                      [](std::uint8_t b) { return b == kGuardByte; });
 }
-
-// A fresh directory that is the current one while one input runs; the
-// earlier current directory comes back afterwards (libFuzzer names its
-// corpus and crash files relative to it) and the directory goes. A run
-// ended by libFuzzer skips atexit handlers, so nothing outlives one input.
-class InScratchDirectory {
- public:
-  InScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-fuzz-snapshot-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-  }
-  InScratchDirectory(const InScratchDirectory&) = delete;
-  InScratchDirectory& operator=(const InScratchDirectory&) = delete;
-  ~InScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
-};
 
 const std::filesystem::path kFile(dialogue::kSnapshotFileName);
 
@@ -172,7 +148,10 @@ void CheckSave(const Bytes& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const InScratchDirectory scratch;
+  // A fresh current directory for each input; the earlier one comes back
+  // afterwards (libFuzzer names its corpus and crash files relative to it).
+  const ::quorvantel::testing::CurrentScratchDirectory scratch("qv-fuzz-snapshot");
+  if (scratch.path().empty()) std::abort();
   dialogue::SetSnapshotSegment(dialogue::kColourTextSegment);
   quorvantel::fuzzing::InputReader input(data, size);
   // The first two bytes are the offset to load at, the rest is the file.

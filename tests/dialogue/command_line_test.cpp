@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "dialogue/dialogue.hpp"
 #include "engine/fault.hpp"
 #include "support/fake_terminal.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace quorvantel::dialogue {
 namespace {
@@ -293,21 +295,13 @@ TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {
 class InScratchDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
+    scratch_.emplace("qv-cli");
+    ASSERT_FALSE(scratch_->path().empty());
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  void TearDown() override { scratch_.reset(); }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
+  std::optional<::quorvantel::testing::CurrentScratchDirectory> scratch_;
 };
 
 // The text on the form's screen from (row, column) to the inside edge of the

@@ -36,6 +36,7 @@
 
 #include "support/process_stat.hpp"
 #include "support/pseudo_terminal.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace quorvantel::robustness {
 
@@ -52,25 +53,14 @@ inline std::string ProgramPath() {
 }
 
 // A fresh directory for one run of the program, removed afterwards.
-class ScratchDirectory {
+class ScratchDirectory : public ::quorvantel::testing::ScratchDirectory {
  public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-robustness-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-
-  const std::filesystem::path& path() const { return path_; }
+  ScratchDirectory() : ::quorvantel::testing::ScratchDirectory("qv-robustness") {}
 
   // "name size" of every entry, sorted.
   std::vector<std::string> Entries() const {
     std::vector<std::string> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(path())) {
       std::error_code error;
       const auto size = std::filesystem::file_size(entry.path(), error);
       entries.push_back(entry.path().filename().string() + " " + (error ? "?" : std::to_string(size)));
@@ -78,9 +68,6 @@ class ScratchDirectory {
     std::sort(entries.begin(), entries.end());
     return entries;
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 // How the program's standard input and output are connected.

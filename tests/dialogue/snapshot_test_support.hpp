@@ -18,11 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/screen_memory.hpp"
 #include "dialogue/snapshot.hpp"
+#include "support/scratch_directory.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::dialogue::snapshot_testing {
@@ -45,25 +47,17 @@ int FaultNumberOf(Call&& call) {
 class InScratchDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-snapshot-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
+    scratch_.emplace("qv-snapshot");
+    ASSERT_FALSE(scratch_->path().empty());
     SetSnapshotSegment(kColourTextSegment);
   }
 
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  void TearDown() override { scratch_.reset(); }
 
-  const std::filesystem::path& directory() const { return directory_; }
+  const std::filesystem::path& directory() const { return scratch_->path(); }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
+  std::optional<::quorvantel::testing::CurrentScratchDirectory> scratch_;
 };
 
 inline const std::string kName(kSnapshotFileName);

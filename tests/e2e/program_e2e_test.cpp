@@ -20,6 +20,7 @@
 
 #include "e2e/finished_form.hpp"
 #include "e2e/program_session.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace quorvantel::testing {
 namespace {
@@ -49,22 +50,14 @@ int ExitStatus(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wa
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-e2e-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
+  void SetUp() override { ASSERT_FALSE(directory_.path().empty()); }
 
-  const fs::path& directory() const { return directory_; }
-  fs::path snapshot() const { return directory_ / kSnapshotName; }
+  const fs::path& directory() const { return directory_.path(); }
+  fs::path snapshot() const { return directory() / kSnapshotName; }
 
   // Lines of the user's own (nineteen unless told), some in colour, leaving
   // the cursor in column 1 of the row below them; then the program.
-  void StartAfterUserText(int lines = 19) { StartAfterUserTextIn(directory_, lines); }
+  void StartAfterUserText(int lines = 19) { StartAfterUserTextIn(directory(), lines); }
   void StartAfterUserTextIn(const fs::path& where, int lines = 19) {
     std::string text;
     for (int line = 1; line <= lines; ++line) {
@@ -116,7 +109,7 @@ class ProgramTest : public ::testing::Test {
   std::string modes_;
 
  private:
-  fs::path directory_;
+  ScratchDirectory directory_{"qv-e2e"};
 };
 
 TEST_F(ProgramTest, FinishedFormIsThePictureThenAnswersAreTaken) {
