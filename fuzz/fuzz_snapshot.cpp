@@ -24,6 +24,7 @@
 #include "dialogue/snapshot.hpp"
 #include "engine/fault.hpp"
 #include "fuzz_check.hpp"
+#include "support/fault_number.hpp"
 #include "support/scratch_directory.hpp"
 
 namespace dialogue = quorvantel::dialogue;
@@ -72,15 +73,7 @@ std::uint16_t WordAt(const Bytes& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-template <typename Call>
-int FaultNumberOf(Call&& call) {
-  try {
-    call();
-  } catch (const Fault& fault) {
-    return fault.number();
-  }
-  return 0;
-}
+using ::quorvantel::testing::FaultNumberOf;
 
 void CheckRestore(const Bytes& file, std::uint16_t offset) {
   GuardedScreen guarded = PatternScreen();

@@ -24,6 +24,7 @@
 
 #include "console/screen_memory.hpp"
 #include "dialogue/snapshot.hpp"
+#include "support/fault_number.hpp"
 #include "support/scratch_directory.hpp"
 #include "engine/fault.hpp"
 
@@ -31,16 +32,7 @@ namespace quorvantel::dialogue::snapshot_testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The error number a call raises, 0 when it completes.
-template <typename Call>
-int FaultNumberOf(Call&& call) {
-  try {
-    call();
-  } catch (const Fault& fault) {
-    return fault.number();
-  }
-  return 0;
-}
+using ::quorvantel::testing::FaultNumberOf;
 
 // A fresh directory that is the current one while the test runs; the
 // earlier current directory comes back and the directory goes afterwards.
