@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dialogue/command_line.hpp"
+#include "scripting/command_line.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ void BM_BatchMillionLines(benchmark::State& state) {
   char* argv[] = {name, dash, nullptr};
   for (auto _ : state) {
     std::rewind(in);
-    const int status = quorvantel::dialogue::RunCommandLine(2, argv, in, sink, sink);
+    const int status = quorvantel::scripting::RunCommandLine(2, argv, in, sink, sink);
     if (status != 0) state.SkipWithError("a line did not convert");
   }
   state.SetItemsProcessed(state.iterations() * kLines);

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "console/number_reading.hpp"
-#include "console/number_text.hpp"
+#include "numbers/number_reading.hpp"
+#include "numbers/number_text.hpp"
 
 namespace {
 
-using quorvantel::console::NumberFromLine;
-using quorvantel::console::NumberText;
+using quorvantel::numbers::NumberFromLine;
+using quorvantel::numbers::NumberText;
 
 std::vector<float> DateValues() {
   return {5.0f, 3.0f, 2024.0f, 25.0f, 8.0f, 1445.0f, 12.5f, -44.0f, 1.0f / 3.0f, 29.53059f};

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/renderer.hpp"
+#include "terminal/renderer.hpp"
 #include "console/screen_memory.hpp"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using quorvantel::console::CellOffset;
 using quorvantel::console::CursorShape;
 using quorvantel::console::CursorView;
-using quorvantel::console::Renderer;
+using quorvantel::terminal::Renderer;
 using quorvantel::console::ScreenMemory;
 
 void Put(ScreenMemory& screen, int row, int column, std::string_view text, std::uint8_t colour) {

@@ -23,13 +23,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 #include "fuzz_check.hpp"
 
-using quorvantel::console::DecodedKey;
-using quorvantel::console::KeyDecoder;
+using quorvantel::terminal::DecodedKey;
+using quorvantel::terminal::KeyDecoder;
 using quorvantel::console::KeyEvent;
-using quorvantel::console::kMaxKeySequence;
+using quorvantel::terminal::kMaxKeySequence;
 
 namespace {
 

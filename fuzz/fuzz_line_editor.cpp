@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/error_messages.hpp"
+#include "engine/error_messages.hpp"
 #include "console/read_number.hpp"
 #include "engine/fault.hpp"
 #include "fuzz_check.hpp"

@@ -26,15 +26,15 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_reading.hpp"
-#include "console/number_text.hpp"
+#include "numbers/number_reading.hpp"
+#include "numbers/number_text.hpp"
 #include "fuzz_check.hpp"
 
-using quorvantel::console::NumberFromLine;
-using quorvantel::console::NumberReading;
-using quorvantel::console::NumberText;
-using quorvantel::console::ReadOutcome;
-using quorvantel::console::TrimLeft;
+using quorvantel::numbers::NumberFromLine;
+using quorvantel::numbers::NumberReading;
+using quorvantel::numbers::NumberText;
+using quorvantel::numbers::ReadOutcome;
+using quorvantel::numbers::TrimLeft;
 
 namespace {
 

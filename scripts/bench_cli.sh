@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-program=${1:-build/gcc-release/src/dialogue/quorvantel}
+program=${1:-build/gcc-release/src/app/quorvantel}
 if [ ! -x "$program" ]; then
   echo "No program at $program; build it first (cmake --build --preset gcc-release)." >&2
   exit 1

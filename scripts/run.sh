@@ -6,4 +6,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 cmake -S "$root" --preset gcc-release >/dev/null
 cmake --build "$root/build/gcc-release" --target quorvantel >/dev/null
-exec "$root/build/gcc-release/src/dialogue/quorvantel" "$@"
+exec "$root/build/gcc-release/src/app/quorvantel" "$@"

@@ -5,15 +5,15 @@ find_library(UTIL_LIBRARY NAMES util)
 
 add_executable(qv_tty_driver ${CMAKE_CURRENT_SOURCE_DIR}/tty_driver/tty_driver.cpp)
 target_include_directories(qv_tty_driver PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(qv_tty_driver PRIVATE qv_console qv_engine)
+target_link_libraries(qv_tty_driver PRIVATE qv_terminal qv_console qv_engine)
 
-if(TARGET test_console)
-  target_link_libraries(test_console PRIVATE ${VTERM_LIBRARY})
+if(TARGET test_terminal)
+  target_link_libraries(test_terminal PRIVATE ${VTERM_LIBRARY})
   if(UTIL_LIBRARY)
-    target_link_libraries(test_console PRIVATE ${UTIL_LIBRARY})
+    target_link_libraries(test_terminal PRIVATE ${UTIL_LIBRARY})
   endif()
-  add_dependencies(test_console qv_tty_driver)
-  target_compile_definitions(test_console PRIVATE
+  add_dependencies(test_terminal qv_tty_driver)
+  target_compile_definitions(test_terminal PRIVATE
     QV_TTY_DRIVER="$<TARGET_FILE:qv_tty_driver>")
 endif()
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/error_messages.hpp"
+#include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::console {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/error_messages.hpp"
+#include "engine/error_messages.hpp"
 #include "console/terminal.hpp"
 
 namespace quorvantel::console {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/console.hpp"
-#include "console/error_messages.hpp"
+#include "engine/error_messages.hpp"
 #include "console/read_number.hpp"
 #include "engine/fault.hpp"
 

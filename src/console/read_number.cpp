@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/error_messages.hpp"
+#include "engine/error_messages.hpp"
 #include "console/line_editor.hpp"
-#include "console/number_reading.hpp"
+#include "numbers/number_reading.hpp"
 
 namespace quorvantel::console {
 
@@ -24,14 +24,14 @@ float ReadNumber(Console& console) {
     PutText(console, "? ");
     const std::string line = EditLine(console);
     console.NewLine();
-    const NumberReading reading = NumberFromLine(line);
-    if (reading.outcome == ReadOutcome::kNumber) return reading.value;
+    const numbers::NumberReading reading = numbers::NumberFromLine(line);
+    if (reading.outcome == numbers::ReadOutcome::kNumber) return reading.value;
 
     console.NewLine();
-    if (reading.outcome == ReadOutcome::kOverflow) {
+    if (reading.outcome == numbers::ReadOutcome::kOverflow) {
       PutText(console, "Overflow");
       console.NewLine();
-    } else if (reading.outcome == ReadOutcome::kTypeMismatch) {
+    } else if (reading.outcome == numbers::ReadOutcome::kTypeMismatch) {
       PutText(console, "Type mismatch");
       console.NewLine();
     }

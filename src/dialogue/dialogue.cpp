@@ -5,7 +5,7 @@
 #include "console/console.hpp"
 #include "console/read_number.hpp"
 #include "console/text.hpp"
-#include "dialogue/date_text.hpp"
+#include "numbers/date_text.hpp"
 #include "dialogue/form.hpp"
 #include "dialogue/snapshot.hpp"
 #include "engine/calendar.hpp"
@@ -66,7 +66,7 @@ Text NextAnswerKey(Console& console) {
 bool ConvertOneDate(Console& console, engine::Calendar& calendar) {
   DrawForm(console);
   const engine::DateTriple miladi = ReadMiladiDate(console);
-  const std::string miladi_text = DateText(miladi.day, miladi.month, miladi.year, kMiladiPad);
+  const std::string miladi_text = numbers::DateText(miladi.day, miladi.month, miladi.year, numbers::kMiladiPad);
   ClearEntries(console);
 
   console.SetColour(kDateColour);
@@ -76,7 +76,7 @@ bool ConvertOneDate(Console& console, engine::Calendar& calendar) {
   const engine::DateTriple hegira =
       engine::ConvertToHegira(calendar, miladi.day, miladi.month, miladi.year);
   const std::string_view weekday = engine::WeekdayOf(calendar);
-  const std::string hegira_text = DateText(hegira.day, hegira.month, hegira.year, kHegiraPad);
+  const std::string hegira_text = numbers::DateText(hegira.day, hegira.month, hegira.year, numbers::kHegiraPad);
 
   console.SetColour(kEntryColour);
   WriteAt(console, 10, 41, weekday);

@@ -7,7 +7,7 @@
 
 #include "console/console.hpp"
 #include "console/fatal_report.hpp"
-#include "console/tty_terminal.hpp"
+#include "terminal/tty_terminal.hpp"
 #include "dialogue/dialogue.hpp"
 #include "engine/fault.hpp"
 
@@ -26,10 +26,10 @@ int RunReported(console::Console& console, SnapshotFiles& files) {
 }
 
 int RunInteractive() {
-  std::unique_ptr<console::PosixTerminal> terminal;
+  std::unique_ptr<terminal::PosixTerminal> terminal;
   try {
-    terminal = console::OpenTerminal();
-  } catch (const console::TerminalUnusable& refusal) {
+    terminal = terminal::OpenTerminal();
+  } catch (const terminal::TerminalUnusable& refusal) {
     std::fprintf(stderr, "%s\n", refusal.what());
     return console::kExitFatalError;
   }

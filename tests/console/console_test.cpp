@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/error_messages.hpp"
+#include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 #include "support/fake_terminal.hpp"
 

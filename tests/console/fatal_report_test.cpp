@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/error_messages.hpp"
+#include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 #include "support/fake_terminal.hpp"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/error_messages.hpp"
-#include "console/number_reading.hpp"
+#include "engine/error_messages.hpp"
+#include "numbers/number_reading.hpp"
 #include "engine/fault.hpp"
 #include "support/fake_terminal.hpp"
 
@@ -168,7 +168,7 @@ TEST_F(ReadNumberTest, TheEditCursorStandsOnItsCellAcrossTheRowEnd) {
   terminal.SetKeysArriveOneByOne(true);
   console.MoveCursor(10, 38);
   Script({std::string(41, '1'), keys::kBackspace, keys::kBackspace, "\r"});
-  EXPECT_EQ(ReadNumber(console), NumberFromLine(std::string(39, '1')).value);
+  EXPECT_EQ(ReadNumber(console), numbers::NumberFromLine(std::string(39, '1')).value);
   // The presented cursor after the 41st character: column 1 of the next row,
   // never the pending-wrap position; after Backspace back in column 80.
   bool seen_next_row = false;

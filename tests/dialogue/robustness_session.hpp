@@ -49,7 +49,7 @@ inline std::string ProgramPath() {
   if (const char* given = std::getenv("QV_PROGRAM"); given != nullptr && *given != '\0') return given;
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return (self.parent_path().parent_path() / "src" / "dialogue" / "quorvantel").string();
+  return (self.parent_path().parent_path() / "src" / "app" / "quorvantel").string();
 }
 
 // A fresh directory for one run of the program, removed afterwards.

@@ -17,8 +17,8 @@
 
 namespace quorvantel::testing {
 
-using console::testing::EmulatedCell;
-using console::testing::EmulatedTerminal;
+using terminal::testing::EmulatedCell;
+using terminal::testing::EmulatedTerminal;
 
 // Everything the emulator shows: every cell and the cursor.
 struct ScreenImage {

@@ -159,8 +159,8 @@ class PtyProcess {
   // The terminal's modes, as `stty -g` prints them.
   std::string Stty() const { return pty_.Settings(); }
 
-  console::testing::EmulatedTerminal& terminal() { return terminal_; }
-  const console::testing::EmulatedTerminal& terminal() const { return terminal_; }
+  terminal::testing::EmulatedTerminal& terminal() { return terminal_; }
+  const terminal::testing::EmulatedTerminal& terminal() const { return terminal_; }
   pid_t pid() const { return child_; }
   // Every byte the program wrote to the terminal.
   const std::string& output() const { return output_; }
@@ -177,7 +177,7 @@ class PtyProcess {
     }
   }
 
-  console::testing::EmulatedTerminal terminal_;
+  terminal::testing::EmulatedTerminal terminal_;
   PseudoTerminal pty_;
   pid_t child_ = -1;
   bool reaped_ = false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvantel::console::testing {
+namespace quorvantel::terminal::testing {
 
 struct EmulatedCell {
   char32_t glyph = U' ';
@@ -131,4 +131,4 @@ class EmulatedTerminal {
   std::string answers_;
 };
 
-}  // namespace quorvantel::console::testing
+}  // namespace quorvantel::terminal::testing

@@ -8,7 +8,12 @@
 
 #include "console/screen_memory.hpp"
 
-namespace quorvantel::console::testing {
+namespace quorvantel::terminal::testing {
+
+using console::CellOffset;
+using console::ScreenMemory;
+using console::kColumns;
+using console::kRows;
 
 inline std::uint8_t PatternCode(int row, int column) {
   if (row <= 4) return static_cast<std::uint8_t>(((row - 1) * kColumns + (column - 1)) % 256);
@@ -48,4 +53,4 @@ inline void PutText(ScreenMemory& screen, int row, int column, std::string_view 
   }
 }
 
-}  // namespace quorvantel::console::testing
+}  // namespace quorvantel::terminal::testing

@@ -14,7 +14,7 @@
 #include "support/write_all.hpp"
 #include "tty_driver/emulated_terminal.hpp"
 
-namespace quorvantel::console::testing {
+namespace quorvantel::terminal::testing {
 
 struct PipeRun {
   int status = -1;     // wait status
@@ -83,4 +83,4 @@ class PtySession : private quorvantel::testing::PtyProcess {
   std::size_t bytes_received() const { return output().size(); }
 };
 
-}  // namespace quorvantel::console::testing
+}  // namespace quorvantel::terminal::testing

@@ -13,10 +13,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/tty_terminal.hpp"
+#include "terminal/tty_terminal.hpp"
 #include "tty_driver/pattern.hpp"
 
 namespace console = quorvantel::console;
+namespace terminal = quorvantel::terminal;
 
 namespace {
 
@@ -28,11 +29,11 @@ std::string Describe(const console::KeyEvent& key) {
 }
 
 int Run() {
-  auto terminal = console::OpenTerminal();
+  auto terminal = quorvantel::terminal::OpenTerminal();
   console::ScreenMemory screen{};
-  console::testing::FillPattern(screen);
+  terminal::testing::FillPattern(screen);
   const console::ScreenPosition start = terminal->StartupCursor();
-  console::testing::PutText(screen, 24, 1, "S:" + std::to_string(start.row) + "," + std::to_string(start.column));
+  terminal::testing::PutText(screen, 24, 1, "S:" + std::to_string(start.row) + "," + std::to_string(start.column));
   console::CursorView cursor{5, 10, console::CursorShape::kUnderline};
   terminal->Present(screen, cursor);
   std::string last_key = "no key";
@@ -70,7 +71,7 @@ int Run() {
       }
       return 0;
     } else {
-      console::testing::PutText(screen, 24, 1, Describe(key) + "   ");
+      terminal::testing::PutText(screen, 24, 1, Describe(key) + "   ");
     }
     terminal->Present(screen, cursor);
   }
@@ -82,7 +83,7 @@ int Run() {
 int main() {
   try {
     return Run();
-  } catch (const console::TerminalUnusable& refusal) {
+  } catch (const terminal::TerminalUnusable& refusal) {
     std::fprintf(stderr, "%s\n", refusal.what());
     return 1;
   }

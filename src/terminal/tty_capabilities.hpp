@@ -1,0 +1,27 @@
+#pragma once
+// What the program needs to know about the terminal type named by TERM: the
+// alternate screen, the bell and the key strings, from the terminal's
+// terminfo entry, or xterm's when TERM names no entry.
+
+#include <string>
+#include <vector>
+
+#include "terminal/key_decoder.hpp"
+
+namespace quorvantel::terminal {
+
+struct TerminalCapabilities {
+  std::string enter_alternate_screen;  // empty: the terminal has none
+  std::string leave_alternate_screen;
+  std::string bell = "\a";
+  std::vector<KeySequence> keys;  // the entry's key strings with their PC keys
+  bool linux_console = false;     // cursor shapes by CSI ? n c instead of DECSCUSR
+};
+
+// xterm's sequences, used when TERM is unset or has no terminfo entry.
+TerminalCapabilities XtermCapabilities();
+
+// Reads the terminfo entry of `term` (the output terminal is `fd`).
+TerminalCapabilities LookUpCapabilities(const std::string& term, int fd);
+
+}  // namespace quorvantel::terminal

@@ -1,0 +1,382 @@
+#include "terminal/tty_terminal.hpp"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "terminal/tty_modes.hpp"
+#include "terminal/tty_signals.hpp"
+
+namespace quorvantel::terminal {
+
+using console::kShownBytes;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A lone ESC is the Esc key once the terminal has sent nothing more for this
+// long; the bytes of one escape sequence arrive well within it.
+constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+// How long the terminal is given to answer the cursor position request.
+constexpr auto kCursorReportWait = std::chrono::milliseconds(200);
+constexpr std::size_t kReadChunk = 4096;
+
+bool IsUtf8Codeset(const char* codeset) {
+  if (codeset == nullptr) return false;
+  std::string name;
+  for (const char* c = codeset; *c != '\0'; ++c) {
+    if (*c != '-' && *c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  }
+  return name == "utf8";
+}
+
+bool ShowsNothing(const ScreenMemory& screen, const CursorView& cursor) {
+  if (cursor.shape != CursorShape::kHidden) return false;
+  for (std::size_t at = 0; at < kShownBytes; at += 2) {
+    const std::uint8_t code = screen[at];
+    const bool blank_glyph = code == 0 || code == ' ' || code == 255;
+    if (!blank_glyph || (screen[at + 1] & 0xF0) != 0) return false;
+  }
+  return true;
+}
+
+std::string CursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Finds a cursor position report (ESC [ row ; column R) in the bytes.
+bool TakeCursorReport(std::string& bytes, ScreenPosition& position) {
+  for (std::size_t start = bytes.find("\x1b["); start != std::string::npos;
+       start = bytes.find("\x1b[", start + 1)) {
+    std::size_t at = start + 2;
+    int numbers[2] = {0, 0};
+    bool valid = true;
+    for (int i = 0; i < 2 && valid; ++i) {
+      const std::size_t digits_start = at;
+      while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && at - digits_start < 5) {
+        numbers[i] = numbers[i] * 10 + (bytes[at] - '0');
+        ++at;
+      }
+      const char expected = i == 0 ? ';' : 'R';
+      valid = at > digits_start && at < bytes.size() && bytes[at] == expected;
+      ++at;
+    }
+    if (valid) {
+      position = {std::clamp(numbers[0], 1, kRows), std::clamp(numbers[1], 1, kColumns)};
+      bytes.erase(start, at - start);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TerminalSetup SetupFromEnvironment() {
+  TerminalSetup setup;
+  if (const char* term = std::getenv("TERM")) setup.term = term;
+  const char* no_color = std::getenv("NO_COLOR");
+  setup.no_color = no_color != nullptr && no_color[0] != '\0';
+  // The character set comes from the user's locale; the program's own locale
+  // is put back, so nothing else in the program changes with it.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  if (std::setlocale(LC_CTYPE, "") != nullptr) setup.utf8 = IsUtf8Codeset(nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return setup;
+}
+
+namespace {
+
+TerminalCapabilities CapabilitiesFor(const TerminalSetup& setup, bool output_is_terminal) {
+  if (!output_is_terminal) return {};
+  if (setup.term == "dumb") {
+    throw TerminalUnusable("quorvantel: a terminal of type \"dumb\" cannot show the screen");
+  }
+  if (!setup.term || setup.term->empty()) return XtermCapabilities();
+  return LookUpCapabilities(*setup.term, setup.output_fd);
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal(const TerminalSetup& setup)
+    : input_fd_(setup.input_fd),
+      output_fd_(setup.output_fd),
+      input_is_terminal_(isatty(setup.input_fd) == 1),
+      output_is_terminal_(isatty(setup.output_fd) == 1),
+      capabilities_(CapabilitiesFor(setup, output_is_terminal_)),
+      decoder_(setup.utf8, capabilities_.keys),
+      renderer_(RenderOptions{.colour = !setup.no_color,
+                              .utf8 = setup.utf8,
+                              .linux_cursor = capabilities_.linux_console,
+                              .clear_on_repaint = !capabilities_.enter_alternate_screen.empty()}) {
+  if (output_is_terminal_) renderer_.SetSize(QuerySize());
+  tty_fd_ = input_is_terminal_ ? input_fd_ : (output_is_terminal_ ? output_fd_ : -1);
+  if (tty_fd_ >= 0 && tcgetattr(tty_fd_, &user_modes_) == 0) {
+    have_user_modes_ = true;
+    InstallTerminalSignals();
+    TakeTerminal();
+  }
+  if (input_is_terminal_ && output_is_terminal_) ReadStartupCursor();
+}
+
+PosixTerminal::~PosixTerminal() { GiveBackTerminal(); }
+
+std::unique_ptr<PosixTerminal> OpenTerminal(const TerminalSetup& setup) {
+  return std::make_unique<PosixTerminal>(setup);
+}
+
+std::unique_ptr<PosixTerminal> OpenTerminal() { return OpenTerminal(SetupFromEnvironment()); }
+
+TerminalSize PosixTerminal::QuerySize() const {
+  winsize size{};
+  if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return TerminalSize{};
+  }
+  return {size.ws_row, size.ws_col};
+}
+
+void PosixTerminal::TakeTerminal() {
+  const termios raw = RawModes(user_modes_);
+  PrepareRestore();
+  tcsetattr(tty_fd_, TCSADRAIN, &raw);
+  if (alternate_) Send(capabilities_.enter_alternate_screen);
+}
+
+std::string PosixTerminal::RestoreBytes() const {
+  if (!output_is_terminal_) return {};
+  std::string bytes = renderer_.RestoreSequence();
+  if (alternate_) {
+    bytes += capabilities_.leave_alternate_screen;
+  } else if (drawing_) {
+    bytes += renderer_.BlankSequence();
+    bytes += CursorTo(std::min(last_cursor_.row, renderer_.ShownRows()), last_cursor_.column);
+  }
+  return bytes;
+}
+
+void PosixTerminal::PrepareRestore() {
+  if (have_user_modes_) PrepareTerminalRestore(tty_fd_, user_modes_, RestoreBytes());
+}
+
+void PosixTerminal::GiveBackTerminal() {
+  if (given_back_) return;
+  given_back_ = true;
+  if (!have_user_modes_) return;
+  ForgetTerminalRestore();
+  std::string bytes = RestoreBytes();
+  // The report stays readable on the user's own screen after the program.
+  if (drawing_ && !report_.empty()) {
+    const std::size_t first = report_.find_first_not_of("\r\n");
+    const std::size_t last = report_.find_last_not_of("\r\n");
+    if (first != std::string::npos) bytes += report_.substr(first, last - first + 1) + "\r\n";
+  }
+  Send(bytes);
+  tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
+  RemoveTerminalSignals();
+}
+
+void PosixTerminal::ReadStartupCursor() {
+  Send("\x1b[6n");
+  // Keys typed meanwhile stay in the input, in order, around the answer.
+  const auto deadline = Clock::now() + kCursorReportWait;
+  while (!TakeCursorReport(input_, startup_cursor_)) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0 || end_of_input_) return;
+    ReadInput(static_cast<int>(left));
+  }
+}
+
+ScreenPosition PosixTerminal::StartupCursor() { return startup_cursor_; }
+
+void PosixTerminal::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(output_fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd output{output_fd_, POLLOUT, 0};
+        poll(&output, 1, -1);
+        continue;
+      }
+      return;  // the terminal has gone: nothing more can be shown
+    }
+    bytes_sent_ += static_cast<std::uint64_t>(written);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void PosixTerminal::HandleSignals() {
+  if (!have_user_modes_) return;
+  const PendingSignals pending = TakePendingSignals();
+  if (pending.continued && tcgetpgrp(tty_fd_) == getpgrp()) {
+    // Back in the foreground after a stop: take the terminal again and draw
+    // everything, since the user's screen was shown meanwhile.
+    TakeTerminal();
+    renderer_.Invalidate();
+  }
+  if ((pending.resized || pending.continued) && output_is_terminal_) {
+    renderer_.SetSize(QuerySize());
+    Repaint();
+  }
+}
+
+void PosixTerminal::Repaint() {
+  if (!drawing_ || !have_last_) return;
+  renderer_.Render(last_screen_, last_cursor_, out_);
+  // What is drawn now moves the terminal's cursor away from a report.
+  if (!out_.empty()) report_at_cursor_ = false;
+  Send(out_);
+  out_.clear();
+}
+
+void PosixTerminal::Present(const ScreenMemory& screen, const CursorView& cursor) {
+  HandleSignals();
+  if (!output_is_terminal_) return;
+  std::copy_n(screen.begin(), kShownBytes, last_screen_.begin());
+  last_cursor_ = cursor;
+  have_last_ = true;
+  if (!drawing_) {
+    // Until the program shows something the user's screen is left alone.
+    if (ShowsNothing(screen, cursor)) return;
+    drawing_ = true;
+    alternate_ = !capabilities_.enter_alternate_screen.empty();
+    // A signal that comes once the first byte is out must already leave the
+    // alternate screen (or blank what was drawn).
+    PrepareRestore();
+    out_ += capabilities_.enter_alternate_screen;
+  }
+  Repaint();
+  // Without an alternate screen the restore puts the cursor back where the
+  // console's cursor is.
+  if (!alternate_) PrepareRestore();
+}
+
+void PosixTerminal::Beep() {
+  if (output_is_terminal_) Send(capabilities_.bell);
+}
+
+bool PosixTerminal::EscapeDelayOver() const { return Clock::now() - last_input_ >= kEscapeDelay; }
+
+bool PosixTerminal::ReadInput(int timeout_ms) {
+  pollfd fds[2] = {{input_fd_, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+  const int ready = poll(fds, count, timeout_ms);
+  if (ready <= 0) return false;
+  if (count == 2 && (fds[1].revents & POLLIN) != 0) HandleSignals();
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    char chunk[kReadChunk];
+    const ssize_t got = read(input_fd_, chunk, sizeof chunk);
+    if (got > 0) {
+      // After a pause as long as the Esc delay, an over-long sequence has
+      // ended: what comes now is typed.
+      if (EscapeDelayOver()) overlong_ = OverlongSequence::kNone;
+      input_.append(chunk, static_cast<std::size_t>(got));
+      last_input_ = Clock::now();
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      end_of_input_ = true;  // end of the file, or the terminal has gone away
+    }
+  }
+  return true;
+}
+
+void PosixTerminal::DecodeInput() {
+  if (!input_is_terminal_) {
+    // Redirected input: every byte is a character key, as typed.
+    for (char byte : input_) keys_.push_back(KeyEvent::Character(static_cast<std::uint8_t>(byte)));
+    input_.clear();
+    return;
+  }
+  const bool no_more_coming = end_of_input_ || EscapeDelayOver();
+  const std::string_view bytes = input_;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (overlong_ != OverlongSequence::kNone) {
+      const OverlongRest rest = RestOfOverlong(overlong_, bytes.substr(at));
+      at += rest.length;
+      if (rest.ended) overlong_ = OverlongSequence::kNone;
+      continue;
+    }
+    const DecodedKey decoded = decoder_.Decode(bytes.substr(at), no_more_coming);
+    if (decoded.status == DecodedKey::Status::kNeedMore) break;
+    if (decoded.status == DecodedKey::Status::kKey) keys_.push_back(decoded.key);
+    overlong_ = UnfinishedOverlong(bytes.substr(at), decoded);
+    at += decoded.length;
+  }
+  input_.erase(0, at);
+}
+
+bool PosixTerminal::KeyWaiting() {
+  if (keys_.empty() && !end_of_input_) {
+    ReadInput(0);
+    DecodeInput();
+  }
+  return !keys_.empty() || end_of_input_;
+}
+
+KeyEvent PosixTerminal::WaitKey() {
+  // A report line left open when a key is awaited is the question that the
+  // key answers; it is not repeated on the user's screen at the end.
+  if (const std::size_t line_end = report_.find_last_of('\n'); !report_.empty()) {
+    report_.erase(line_end == std::string::npos ? 0 : line_end + 1);
+  }
+  for (;;) {
+    if (!keys_.empty()) {
+      const KeyEvent key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    if (end_of_input_ && input_.empty()) return KeyEvent::EndOfInput();
+    int timeout_ms = -1;
+    if (!input_.empty()) {
+      const auto left = kEscapeDelay - (Clock::now() - last_input_);
+      timeout_ms = static_cast<int>(std::max<std::int64_t>(
+          0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    }
+    ReadInput(timeout_ms);
+    DecodeInput();
+  }
+}
+
+void PosixTerminal::DiscardKeys() {
+  // Redirected input is not typed ahead: what is still unread in the file
+  // is the rest of the input, not keystrokes to throw away.
+  if (!input_is_terminal_) return;
+  tcflush(input_fd_, TCIFLUSH);
+  while (!end_of_input_ && ReadInput(0)) {
+  }
+  input_.clear();
+  keys_.clear();
+}
+
+void PosixTerminal::WriteReport(std::string_view bytes) {
+  if (output_is_terminal_ && drawing_) {
+    // The report starts at the console's cursor, which a hidden cursor
+    // does not show on the terminal; later parts follow on from it.
+    if (!report_at_cursor_) {
+      Send(CursorTo(std::min(last_cursor_.row, renderer_.ShownRows()),
+                    std::clamp(last_cursor_.column, 1, kColumns)));
+      renderer_.CursorMovedElsewhere();
+      report_at_cursor_ = true;
+    }
+    report_.append(bytes);
+  }
+  Send(bytes);
+}
+
+void PosixTerminal::Pause(int milliseconds) {
+  const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (auto left = until - Clock::now(); left > Clock::duration::zero(); left = until - Clock::now()) {
+    poll(nullptr, 0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+}
+
+}  // namespace quorvantel::terminal

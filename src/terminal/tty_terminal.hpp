@@ -1,0 +1,140 @@
+#pragma once
+// The Terminal of a POSIX process: standard input and standard output, which
+// may be a real terminal (xterm-like emulators, tmux, ssh, the Linux console)
+// or redirected to files and pipes.
+//
+// How main uses it:
+//
+//   try {
+//     auto terminal = quorvantel::terminal::OpenTerminal();
+//     ... run the program with *terminal ...
+//   } catch (const quorvantel::terminal::TerminalUnusable& refusal) {
+//     std::fprintf(stderr, "%s\n", refusal.what());
+//     return 1;
+//   }
+//
+// OpenTerminal reads TERM, NO_COLOR and the character set of the locale
+// (LC_ALL / LC_CTYPE / LANG; the program's own locale is left unchanged). On
+// a terminal it switches to raw modes, reads the start-up cursor position
+// and installs the signal handlers. The screen is drawn on the alternate
+// screen from the first Present that has something to show. Destroying the
+// terminal gives everything back (modes, cursor, colours, the user's own
+// screen) and writes the fatal report, if there was one, once more on the
+// user's screen; std::terminate, exit() and the ending signals do the same.
+// Only one PosixTerminal may exist at a time.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "terminal/key_decoder.hpp"
+#include "terminal/renderer.hpp"
+#include "console/terminal.hpp"
+#include "terminal/tty_capabilities.hpp"
+
+namespace quorvantel::terminal {
+
+using console::CursorView;
+using console::KeyEvent;
+using console::ScreenMemory;
+using console::ScreenPosition;
+using console::Terminal;
+
+// The terminal cannot show the screen (TERM=dumb); what() is the one-line
+// message for standard error, and the program ends with status 1.
+class TerminalUnusable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the terminal back end learns from the process at start.
+struct TerminalSetup {
+  int input_fd = 0;
+  int output_fd = 1;
+  std::optional<std::string> term;  // TERM; nullopt when unset
+  bool no_color = false;            // NO_COLOR set and not empty
+  bool utf8 = false;                // the locale's character set is UTF-8
+};
+
+// Reads TERM, NO_COLOR and the locale's character set of this process.
+TerminalSetup SetupFromEnvironment();
+
+class PosixTerminal final : public Terminal {
+ public:
+  explicit PosixTerminal(const TerminalSetup& setup);
+  ~PosixTerminal() override;
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+  void Present(const ScreenMemory& screen, const CursorView& cursor) override;
+  void Beep() override;
+  ScreenPosition StartupCursor() override;
+  bool KeyWaiting() override;
+  KeyEvent WaitKey() override;
+  void DiscardKeys() override;
+  bool InputIsConsole() const override { return input_is_terminal_; }
+  bool OutputIsConsole() const override { return output_is_terminal_; }
+  void WriteReport(std::string_view bytes) override;
+  void Pause(int milliseconds) override;
+
+  // Bytes sent to the output terminal so far (for measuring).
+  std::uint64_t bytes_sent() const { return bytes_sent_; }
+
+ private:
+  void TakeTerminal();
+  void GiveBackTerminal();
+  void ReadStartupCursor();
+  void HandleSignals();
+  void Repaint();
+  bool ReadInput(int timeout_ms);
+  void DecodeInput();
+  bool EscapeDelayOver() const;
+  void Send(std::string_view bytes);
+  void PrepareRestore();
+  std::string RestoreBytes() const;
+  TerminalSize QuerySize() const;
+
+  int input_fd_;
+  int output_fd_;
+  int tty_fd_ = -1;  // the terminal whose modes are changed
+  bool input_is_terminal_;
+  bool output_is_terminal_;
+  TerminalCapabilities capabilities_;
+  KeyDecoder decoder_;
+  Renderer renderer_;
+  termios user_modes_{};
+  bool have_user_modes_ = false;
+  bool drawing_ = false;     // something has been drawn
+  bool alternate_ = false;   // the alternate screen is in use
+  bool given_back_ = false;
+
+  ScreenMemory last_screen_{};
+  CursorView last_cursor_{};
+  bool have_last_ = false;
+
+  ScreenPosition startup_cursor_{};
+  std::string input_;  // bytes read and not yet decoded
+  // An over-long escape sequence whose rest is still to be dropped.
+  OverlongSequence overlong_ = OverlongSequence::kNone;
+  std::chrono::steady_clock::time_point last_input_{};
+  std::deque<KeyEvent> keys_;
+  bool end_of_input_ = false;
+
+  std::string report_;  // the report as written on the program's screen
+  bool report_at_cursor_ = false;  // the terminal's cursor is where the report goes on
+  std::uint64_t bytes_sent_ = 0;
+  std::string out_;
+};
+
+// The terminal of this process; see the top of this file.
+std::unique_ptr<PosixTerminal> OpenTerminal();
+std::unique_ptr<PosixTerminal> OpenTerminal(const TerminalSetup& setup);
+
+}  // namespace quorvantel::terminal

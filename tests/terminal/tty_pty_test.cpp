@@ -1,0 +1,341 @@
+// The POSIX terminal back end on a real pseudo-terminal, seen through a
+// terminal emulator: what it draws, the keys it reads, and that every way out
+// gives the user's terminal back as it was.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "terminal/glyphs.hpp"
+#include "tty_driver/pattern.hpp"
+#include "tty_driver/pty_session.hpp"
+
+namespace quorvantel::terminal {
+
+using console::kColumns;
+using console::kRows;
+namespace {
+
+using testing::PtySession;
+
+const PtySession::Environment kXterm{{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
+
+PtySession::Environment With(PtySession::Environment environment, const std::string& name,
+                             const std::string& value) {
+  environment[name] = value;
+  return environment;
+}
+
+int PaletteIndex(int pc) { return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+
+// The row of the driver's pattern as the terminal should show it.
+std::string PatternRow(int row) {
+  std::string text;
+  for (int column = 1; column <= kColumns; ++column) {
+    testing::EmulatedTerminal::AppendUtf8(GlyphCodePoint(testing::PatternCode(row, column)), text);
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Starts the driver with the user's text on the screen and the cursor at
+// (7, 3), and waits until the pattern is drawn.
+void StartDriver(PtySession& session, const PtySession::Environment& environment) {
+  session.terminal().Feed("user text\x1b[7;3H");
+  session.Start(environment);
+  ASSERT_TRUE(session.RowIs(12, PatternRow(12))) << session.terminal().Row(12);
+  ASSERT_TRUE(session.RowIs(24, "S:7,3"));
+}
+
+void ExpectUserScreenBack(PtySession& session, const std::string& modes) {
+  EXPECT_FALSE(session.terminal().alternate_screen());
+  EXPECT_EQ(session.terminal().Row(1), "user text");
+  EXPECT_TRUE(session.terminal().cursor_visible());
+  EXPECT_EQ(session.Stty(), modes);
+}
+
+TEST(TtyPty, DrawsThePatternCellByCellOnTheAlternateScreen) {
+  PtySession session(kRows, kColumns);
+  StartDriver(session, kXterm);
+  const testing::EmulatedTerminal& terminal = session.terminal();
+  EXPECT_TRUE(terminal.alternate_screen());
+  for (int row = 1; row <= 23; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const auto cell = terminal.Cell(row, column);
+      const std::uint8_t attribute = testing::PatternAttribute(row, column);
+      ASSERT_EQ(cell.glyph, GlyphCodePoint(testing::PatternCode(row, column))) << row << "," << column;
+      ASSERT_EQ(cell.foreground, PaletteIndex(attribute & 15)) << row << "," << column;
+      ASSERT_EQ(cell.background, PaletteIndex((attribute >> 4) & 7)) << row << "," << column;
+      ASSERT_EQ(cell.blink, (attribute & 0x80) != 0) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(terminal.CursorRow(), 5);
+  EXPECT_EQ(terminal.CursorColumn(), 10);
+  EXPECT_TRUE(terminal.cursor_visible());
+  EXPECT_EQ(terminal.cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  session.Type("i");
+  EXPECT_TRUE(session.PumpUntil([&] { return terminal.cursor_shape() == VTERM_PROP_CURSORSHAPE_BLOCK; }, 2000));
+  session.Type("h");
+  EXPECT_TRUE(session.PumpUntil([&] { return !terminal.cursor_visible(); }, 2000));
+  session.Type("b");
+  EXPECT_TRUE(session.PumpUntil([&] { return terminal.bells() == 1; }, 2000));
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
+TEST(TtyPty, IdleWaitingAndTheAnswerLoopWriteNothing) {
+  PtySession session(kRows, kColumns);
+  StartDriver(session, kXterm);
+  session.Pump(100);
+  std::size_t before = session.bytes_received();
+  session.Pump(400);
+  EXPECT_EQ(session.bytes_received(), before) << "while waiting for a key";
+  session.Type("p");  // Present and KeyWaiting back to back, as the answer loop
+  session.Pump(400);
+  EXPECT_EQ(session.bytes_received(), before) << "in the answer loop";
+  session.Type("x");  // ends the loop; the next x changes one cell
+  session.Type("x");
+  EXPECT_TRUE(session.PumpUntil([&] { return session.terminal().Cell(10, 20).glyph == U'X'; }, 2000));
+  EXPECT_EQ(session.terminal().CursorColumn(), 21);
+  EXPECT_LT(session.bytes_received() - before, 32u);
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
+TEST(TtyPty, KeysFromTheTerminalArriveDecoded) {
+  PtySession session(kRows, kColumns);
+  StartDriver(session, kXterm);
+  const struct {
+    std::string bytes;
+    const char* shown;
+  } keys[] = {
+      {"\x1b[A", "K:E072"},   {"\x1bOP", "K:E059"},  {"\x1b[1;5D", "K:E115"}, {"\x7f", "K:C008"},
+      {"\r", "K:C013"},       {"\x03", "K:C003"},    {"\x1a", "K:C026"},      {"\x13", "K:C019"},
+      {"\x11", "K:C017"},     {"\xc3\xa9", "K:C130"}, {"\x1b", "K:C027"},     {"\x1b" "a", "K:E030"},
+      {"\x1b[99~" "7", "K:C055"},
+  };
+  for (const auto& key : keys) {
+    session.Type(key.bytes);
+    EXPECT_TRUE(session.RowIs(24, key.shown, 2000)) << key.shown << " shows " << session.terminal().Row(24);
+  }
+  // ESC now and the rest of the sequence a little later is still one key.
+  session.Type("\x1b");
+  session.Pump(8);
+  session.Type("[B");
+  EXPECT_TRUE(session.RowIs(24, "K:E080", 2000)) << session.terminal().Row(24);
+  // An over-long sequence arriving in two parts is dropped whole: none of
+  // its digits is typed, and the key after it is the next one seen.
+  session.Type("\x1b[" + std::string(40, '1'));
+  session.Pump(8);
+  session.Type(std::string(20, '2') + "m");
+  session.Pump(50);
+  EXPECT_TRUE(session.RowIs(24, "K:E080", 100)) << session.terminal().Row(24);
+  session.Type("7");
+  EXPECT_TRUE(session.RowIs(24, "K:C055", 2000)) << session.terminal().Row(24);
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
+TEST(TtyPty, KeysTypedBeforeTheStartAreKeptInOrder) {
+  PtySession session(kRows, kColumns);
+  session.terminal().Feed("\x1b[7;3H");
+  session.Type("\x1b[Az");  // waiting in the terminal before the program reads the cursor position
+  session.Start(kXterm);
+  EXPECT_TRUE(session.RowIs(24, "K:C122")) << session.terminal().Row(24);
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
+TEST(TtyPty, NormalEndGivesTheTerminalBack) {
+  PtySession session(kRows, kColumns);
+  const std::string modes = session.Stty();
+  StartDriver(session, kXterm);
+  EXPECT_NE(session.Stty(), modes);  // raw while it runs
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+  ExpectUserScreenBack(session, modes);
+  EXPECT_EQ(session.terminal().CursorRow(), 7);
+  EXPECT_EQ(session.terminal().CursorColumn(), 3);
+}
+
+TEST(TtyPty, EndingSignalsGiveTheTerminalBackAndEndBySignal) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    PtySession session(kRows, kColumns);
+    const std::string modes = session.Stty();
+    StartDriver(session, kXterm);
+    session.Signal(signal_number);
+    const int status = session.Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << signal_number;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    ExpectUserScreenBack(session, modes);
+  }
+}
+
+TEST(TtyPty, UncaughtExceptionGivesTheTerminalBack) {
+  PtySession session(kRows, kColumns);
+  const std::string modes = session.Stty();
+  StartDriver(session, kXterm);
+  session.Type("e");
+  const int status = session.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  ExpectUserScreenBack(session, modes);
+}
+
+TEST(TtyPty, StopGivesTheTerminalBackAndContinueRepaints) {
+  PtySession session(kRows, kColumns);
+  const std::string modes = session.Stty();
+  StartDriver(session, kXterm);
+  session.Signal(SIGTSTP);
+  ASSERT_TRUE(session.WaitStopped());
+  ExpectUserScreenBack(session, modes);
+  session.Signal(SIGCONT);
+  EXPECT_TRUE(session.RowIs(12, PatternRow(12)));
+  EXPECT_TRUE(session.terminal().alternate_screen());
+  EXPECT_NE(session.Stty(), modes);
+  // Keys still work after the stop.
+  session.Type("\x1b[B");
+  EXPECT_TRUE(session.RowIs(24, "K:E080", 2000));
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+  ExpectUserScreenBack(session, modes);
+}
+
+TEST(TtyPty, FatalReportIsWrittenAtTheCursorAndAgainOnTheUserScreen) {
+  PtySession session(kRows, kColumns);
+  const std::string modes = session.Stty();
+  StartDriver(session, kXterm);
+  session.Type("f");
+  const std::string report = "Overflow in module MOXR     at address 0000:0000";
+  EXPECT_TRUE(session.RowIs(6, report, 2000)) << session.terminal().Row(6);
+  EXPECT_TRUE(session.PumpUntil(
+      [&] { return session.terminal().Row(8).starts_with("Hit any key to return to system\u2550"); }, 2000))
+      << session.terminal().Row(8);
+  session.Pump(100);  // past the pause
+  session.Type("k");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_FALSE(session.terminal().alternate_screen());
+  EXPECT_EQ(session.terminal().Row(1), "user text");
+  EXPECT_EQ(session.terminal().Row(7), "  " + report);
+  EXPECT_EQ(session.terminal().Row(8), "");
+  EXPECT_EQ(session.Stty(), modes);
+}
+
+TEST(TtyPty, ResizeBelowTheMinimumShowsANoticeAndBackRepaints) {
+  PtySession session(kRows, kColumns);
+  StartDriver(session, kXterm);
+  session.Resize(20, 60);
+  EXPECT_TRUE(session.PumpUntil(
+      [&] { return session.terminal().Row(10).find("Screen too small: needs 80x24, has 60x20") != std::string::npos; },
+      2000));
+  session.Type("\x1b[A");  // keys keep working meanwhile
+  session.Resize(24, kColumns);
+  EXPECT_TRUE(session.RowIs(24, "K:E072"));
+  EXPECT_TRUE(session.RowIs(12, PatternRow(12)));
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
+TEST(TtyPty, TerminalWithoutAlternateScreenIsBlankedAtTheEnd) {
+  PtySession session(kRows, kColumns);
+  const std::string modes = session.Stty();
+  StartDriver(session, With(kXterm, "TERM", "linux"));
+  EXPECT_FALSE(session.terminal().alternate_screen());
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+  for (int row = 1; row <= kRows; ++row) EXPECT_EQ(session.terminal().Row(row), "") << row;
+  EXPECT_EQ(session.Stty(), modes);
+}
+
+TEST(TtyPty, FatalReportSurvivesTheBlankingWithoutAlternateScreen) {
+  PtySession session(kRows, kColumns);
+  const std::string modes = session.Stty();
+  StartDriver(session, With(kXterm, "TERM", "linux"));
+  session.Type("f");
+  ASSERT_TRUE(session.PumpUntil(
+      [&] { return session.terminal().Row(8).starts_with("Hit any key to return to system"); }, 2000));
+  session.Pump(100);
+  session.Type("k");
+  EXPECT_EQ(session.Wait(), 0);
+  // What was drawn is blanked; the report is written again at the cursor.
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_EQ(session.terminal().Row(row),
+              row == 5 ? std::string(9, ' ') + "Overflow in module MOXR     at address 0000:0000" : "")
+        << row;
+  }
+  EXPECT_EQ(session.Stty(), modes);
+}
+
+TEST(TtyPty, UnknownOrMissingTermUsesXtermSequences) {
+  for (const char* term : {"no-such-terminal", ""}) {
+    PtySession session(kRows, kColumns);
+    StartDriver(session, With(kXterm, "TERM", term));
+    EXPECT_TRUE(session.terminal().alternate_screen()) << term;
+    session.Type("q");
+    EXPECT_EQ(session.Wait(), 0);
+    EXPECT_FALSE(session.terminal().alternate_screen());
+  }
+}
+
+TEST(TtyPty, NoColorAndAsciiLocale) {
+  PtySession session(kRows, kColumns);
+  PtySession::Environment environment = With(kXterm, "NO_COLOR", "1");
+  environment["LC_ALL"] = "C";
+  session.Start(environment);
+  std::string box = "+" + std::string(39, '-') + "+";
+  ASSERT_TRUE(session.RowIs(8, std::string(19, ' ') + box));
+  EXPECT_EQ(session.terminal().Cell(8, 20).foreground, -1);
+  EXPECT_EQ(session.terminal().Cell(1, 17).background, -1);
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
+TEST(TtyPty, DumbTerminalIsRefused) {
+  PtySession session(kRows, kColumns);
+  const std::string modes = session.Stty();
+  session.Start(With(kXterm, "TERM", "dumb"));
+  const int status = session.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(session.terminal().Row(1), "quorvantel: a terminal of type \"dumb\" cannot show the screen");
+  EXPECT_EQ(session.Stty(), modes);
+}
+
+TEST(TtyPty, TerminalGoingAwayEndsTheInput) {
+  PtySession session(kRows, kColumns);
+  StartDriver(session, kXterm);
+  session.Signal(SIGHUP);  // what a closing terminal sends
+  const int status = session.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGHUP);
+}
+
+TEST(TtyPty, RedirectedInputIsReadByteByByteAsCharacters) {
+  PtySession session(kRows, kColumns);
+  session.terminal().Feed("user text\x1b[7;3H");
+  const std::string input = "\x1b[A";  // not decoded: three character keys
+  session.Start(kXterm, &input);
+  // The input then ends, and the driver reports the last key it had.
+  const int status = session.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_FALSE(session.terminal().alternate_screen());
+  EXPECT_EQ(session.terminal().Row(7), "  Input past end of file after K:C065");
+}
+
+TEST(TtyPty, RedirectedOutputReceivesNothingButTheReport) {
+  const PtySession::Environment environment = kXterm;
+  const testing::PipeRun normal = testing::RunDriverOnPipes("xibq", environment);
+  EXPECT_EQ(normal.output, "");
+  EXPECT_TRUE(WIFEXITED(normal.status) && WEXITSTATUS(normal.status) == 0);
+  const testing::PipeRun fatal = testing::RunDriverOnPipes("xf", environment);
+  EXPECT_EQ(fatal.output, "\r\nOverflow in module MOXR     at address 0000:0000\r\n");
+  EXPECT_TRUE(WIFEXITED(fatal.status) && WEXITSTATUS(fatal.status) == 0);
+  const testing::PipeRun ended = testing::RunDriverOnPipes("", With(environment, "TERM", "dumb"));
+  EXPECT_EQ(ended.output, "\r\nInput past end of file after no key\r\n");
+  EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 3);
+}
+
+}  // namespace
+}  // namespace quorvantel::terminal
