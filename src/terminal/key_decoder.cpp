@@ -201,10 +201,15 @@ DecodedKey KeyDecoder::DecodeEscape(std::string_view bytes, bool no_more_coming)
   const auto second = static_cast<std::uint8_t>(bytes[1]);
   if (second == '[' || second == 'O') {
     // An unknown CSI or SS3 sequence: parameter and intermediate bytes, then
-    // one final byte. The Linux console's CSI [ x takes one more byte.
+    // one final byte. The Linux console's CSI [ x takes one more byte, unless
+    // that is a control byte, ESC, DEL or a non-ASCII byte, which is a key of
+    // its own.
     std::size_t i = 2;
     if (second == '[' && n > 2 && bytes[2] == '[') {
-      if (n > 3) return Swallow(4);
+      if (n > 3) {
+        const auto letter = static_cast<std::uint8_t>(bytes[3]);
+        return Swallow(letter >= 0x20 && letter <= 0x7E ? 4 : 3);
+      }
       return no_more_coming ? Swallow(n) : NeedMore();
     }
     while (i < n && static_cast<std::uint8_t>(bytes[i]) >= 0x20 &&

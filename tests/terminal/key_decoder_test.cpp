@@ -84,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"shift-f11", E + "[23;2~", Ext(pc::kShiftF11)}, Case{"shift-f12", E + "[24;2~", Ext(pc::FunctionKey(12).shift)},
         Case{"ctrl-f11", E + "[23;5~", Ext(pc::kCtrlF11)}, Case{"ctrl-f12", E + "[24;5~", Ext(pc::FunctionKey(12).ctrl)},
         Case{"alt-f11", E + "[23;3~", Ext(pc::kAltF11)}, Case{"alt-f12", E + "[24;3~", Ext(pc::FunctionKey(12).alt)},
-        Case{"alt wins over ctrl", E + "[1;7P", Ext(pc::kAltF1)}, Case{"shift-f3 as f13", E + "[25~", Ext(pc::FunctionKey(3).shift)},
+        Case{"alt wins over ctrl", E + "[1;7P", Ext(pc::kAltF1)},
+        // xterm's Meta (modifier bit 3) is read as Alt, alone and with the others
+        Case{"meta-f1", E + "[1;9P", Ext(pc::kAltF1)}, Case{"meta-shift-f1", E + "[1;10P", Ext(pc::kAltF1)},
+        Case{"meta-ctrl-f5", E + "[15;13~", Ext(pc::FunctionKey(5).alt)},
+        Case{"meta-f12", E + "[24;9~", Ext(pc::FunctionKey(12).alt)}, Case{"shift-f3 as f13", E + "[25~", Ext(pc::FunctionKey(3).shift)},
         Case{"shift-f10 as f20", E + "[34~", Ext(pc::FunctionKey(10).shift)},
         // rxvt
         Case{"rxvt home", E + "[7~", Ext(pc::kHome)}, Case{"rxvt end", E + "[8~", Ext(pc::kEnd)},
@@ -140,6 +144,11 @@ TEST(KeyDecoder, UnknownAndOverlongSequencesAreSwallowedWhole) {
       {E + "[99~x", {Ch('x')}},               // an unknown CSI n ~ key
       {E + "[1;5A" + "1", {Ch('1')}},         // Ctrl-Up: no PC code the program sees
       {E + "[1;3D" + "2", {Ch('2')}},         // Alt-Left
+      {E + "[1;9D" + "3", {Ch('3')}},         // Meta-Left is Alt-Left, not Left
+      {E + "[1;13C" + "4", {Ch('4')}},        // Meta-Ctrl-Right: Alt wins, no Ctrl-Right
+      {E + "[2;9~" + "5", {Ch('5')}},         // Meta-Ins
+      {E + "[[x" + "6", {Ch('6')}},           // the Linux console's CSI [ with an unknown letter
+      {E + "[[" "\r", {Ch(pc::kEnter)}},      // ... but a control byte is a key of its own
       {E + "[200~hi", {Ch('h'), Ch('i')}},    // a paste bracket
       {E + "[?1;2c" + "z", {Ch('z')}},        // a device attributes answer
       {E + "]0;title\x07" "k", {Ch('k')}},    // ESC ] is no key; BEL cuts it short
@@ -150,6 +159,8 @@ TEST(KeyDecoder, UnknownAndOverlongSequencesAreSwallowedWhole) {
       {"\xe2\x82\xac" "a", {Ch('a')}},        // the euro sign: not in code page 437
       {"\xc2\xb2", {}},                       // code 253 is never delivered
       {"\x80\xff" "b", {Ch('b')}},            // bytes that are not UTF-8
+      {"\xc1\x81" "c", {Ch('c')}},            // an over-long A: C0 and C1 never lead a character
+      {"\xc0\xb1" "\xc0\x80", {}},            // an over-long 1, an over-long NUL
       {E + "[1" "\r", {Ch(pc::kEnter)}},              // a control byte ends a broken sequence
   };
   for (const Junk& c : cases) {
