@@ -254,6 +254,40 @@ TEST_F(DialogueTest, LongEntryKeepsWhatItWroteRightOfTheClearedColumns) {
   EXPECT_EQ(CodeAt(next_form, kDayRow, kFrameLastColumn + 1), '1');
 }
 
+// The longest weekday name fills columns 41 to 49. A date text longer than
+// 19 characters is not shortened: it runs over the right border and on
+// outside the frame, where it stays after the next pass mends the border.
+TEST_F(DialogueTest, WednesdayAndOverlongDateTexts) {
+  RecordingTerminal terminal;
+  terminal.Type("13\r3\r2024\r" "y" ".1234567\r1.234567\r2000\r" "y" "2\r3\r123456789\r" "n");
+  EXPECT_EQ(RunOn(terminal).status, 0);
+
+  const ScreenMemory& wednesday = terminal.ScreenAtKey(Char('y'), 0);
+  EXPECT_EQ(RowText(wednesday, kWeekdayRow, kWeekdayColumn - 1, 11), " WEDNESDAY ");
+  for (int column = kWeekdayColumn; column < kWeekdayColumn + 9; ++column) {
+    EXPECT_EQ(AttributeAt(wednesday, kWeekdayRow, column), kEntryColour) << column;
+  }
+  EXPECT_EQ(FormText(wednesday, kHegiraRow, 21), Caption(kHegiraCaption, "03/09/1445"));
+
+  // 22 characters from column 39: over the border, to column 60.
+  const ScreenMemory& long_miladi = terminal.ScreenAtKey(Char('y'), 1);
+  const std::string miladi = Caption(kMiladiCaption, ".1234567/1.234567/2000");
+  EXPECT_EQ(FormText(long_miladi, kMiladiRow, miladi.size() + 1), miladi + " ");
+  EXPECT_EQ(AttributeAt(long_miladi, kMiladiRow, kFrameLastColumn), kDateColour);
+  EXPECT_EQ(AttributeAt(long_miladi, kMiladiRow, kFrameLastColumn + 2), kDateColour);
+
+  // The next pass draws the border again; what lay outside the frame stays.
+  // Its Hegira text, 26 characters, runs on to column 64.
+  const ScreenMemory& long_hegira = terminal.ScreenAtKey(Char('n'));
+  EXPECT_EQ(FormText(long_hegira, kMiladiRow, 29), Caption(kMiladiCaption, " 2/03/1.234568E+08"));
+  EXPECT_EQ(CodeAt(long_hegira, kMiladiRow, kFrameLastColumn), kSideLineCharacters.right);
+  EXPECT_EQ(RowText(long_hegira, kMiladiRow, kFrameLastColumn + 1, 3), "00 ");
+  const std::string hegira = Caption(kHegiraCaption, "2.91466E+11/12/1.27245E+08");
+  EXPECT_EQ(FormText(long_hegira, kHegiraRow, hegira.size() + 1), hegira + " ");
+  EXPECT_EQ(AttributeAt(long_hegira, kHegiraRow, kTextColumn + static_cast<int>(hegira.size()) - 1), kDateColour);
+  EXPECT_EQ(CodeAt(long_hegira, kFrameBottomRow, kFrameLastColumn), kBottomBorderCharacters.right);
+}
+
 TEST_F(DialogueTest, OverflowInTheConversionEndsWithTheFormAndTheSnapshotLeft) {
   RecordingTerminal terminal;
   terminal.Type("1\r1\r1E30\r");
