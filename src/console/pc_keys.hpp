@@ -33,7 +33,8 @@ inline constexpr std::uint8_t kEsc = 27;            // Ctrl-[
 inline constexpr std::uint8_t kCtrlBackslash = 28;  // Ctrl-\ (backslash)
 inline constexpr std::uint8_t kCtrlBracket = 29;    // Ctrl-]
 
-// The one character code the keyboard never delivers.
+// A character code the keyboard never delivers (nor 0: Ctrl-2 comes as a
+// scan code).
 inline constexpr std::uint8_t kNeverDelivered = 253;
 
 // --- scan codes of extended keys ---
