@@ -4,10 +4,11 @@
 # capture-pane. Checks the finished form, the line editor's keys as tmux
 # encodes them, the user's screen coming back after N, and the same on a
 # terminal without an alternate screen (TERM=linux).
-# Usage: tmux_session_test.sh PROGRAM
+# Usage: tmux_session_test.sh PROGRAM VERSION (the version the banner names)
 set -euo pipefail
 
 program=$1
+version=$2
 socket=""
 work=$(mktemp -d)
 failures=0
@@ -59,7 +60,9 @@ session() {
   tmux_ send-keys -t qv "3" Enter "2024" Enter
   wait_for "Any more Y/N" || return 0
   expect_line 5  "                        ╔════════════════════════════════╗"
-  expect_line 6  "                        ║  QUORVANTEL  Ver 1.3           ║"
+  local banner
+  banner=$(printf '  QUORVANTEL  Ver %-14s' "$version")
+  expect_line 6  "                        ║${banner}║"
   expect_line 8  "                        ╟────────────────────────────────╢"
   expect_line 9  "                        ║  Miladi >   923/03/2024        ║"
   expect_line 12 "                        ╟────────────────────────────────╢"
