@@ -131,16 +131,6 @@ int RunInChild(Body&& body) {
   return WEXITSTATUS(status);
 }
 
-// The error number `operation` raises, run in a child process that may
-// take no more than `seconds`; -1 when it had to be stopped (it waited).
-template <typename Operation>
-int FaultNumberWithin(unsigned seconds, Operation&& operation) {
-  return RunInChild([&] {
-    ::alarm(seconds);
-    return FaultNumberOf(operation);
-  });
-}
-
 // Another process holding an advisory lock on a file for as long as this
 // object lives.
 class LockInOtherProcess {
