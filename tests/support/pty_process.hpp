@@ -32,10 +32,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "support/process_stat.hpp"
 #include "support/pseudo_terminal.hpp"
@@ -114,7 +117,8 @@ class PtyProcess {
   // that cannot run with 127.
   bool Start(const Launch& launch) {
     const bool uses_terminal = launch.input == Stream::kTerminal || launch.output == Stream::kTerminal;
-    if (shell_ > 0 || (uses_terminal && !launch.on_terminal)) std::abort();  // one run per terminal
+    // One run per terminal, and no stream on a terminal the program has not.
+    if (shell_ > 0 || (uses_terminal && !launch.on_terminal)) std::abort();
     int input[2] = {-1, -1};
     int output[2] = {-1, -1};
     int report[2] = {-1, -1};
