@@ -306,6 +306,74 @@ TEST_F(ReadNumberTest, ARefusedLineIsAnsweredOnTheRowsBelowAndAskedAgain) {
   }
 }
 
+// Whether insert mode is on after each key: keys that move, cut or empty
+// switch it off before they act; the keys that only change the line at the
+// edit position, the ignored keys, the beeping keys and ordinary characters
+// leave it on; Ins and Ctrl-R switch it over. Each key comes in "1234" with
+// the edit position after the 2 and insert mode on; the cursor shown while
+// the editor waits for the Enter after it tells the mode. A new key is one
+// more row.
+TEST_F(ReadNumberTest, EachKeySwitchesInsertModeOffOrLeavesIt) {
+  struct Case {
+    const char* name;
+    Key key;
+    bool insert_after;
+  };
+  const Case cases[] = {
+      {"Esc", keys::kEsc, false},
+      {"Ctrl-U", "\x15", false},
+      {"Ctrl-E", "\x05", false},
+      {"Ctrl-End", keys::kCtrlEnd, false},
+      {"Ctrl-K", "\x0b", false},
+      {"Home", keys::kHome, false},
+      {"Ctrl-N", "\x0e", false},
+      {"End", keys::kEnd, false},
+      {"Ctrl-]", "\x1d", false},
+      {"Left", keys::kLeft, false},
+      {"Ctrl-\\", "\x1c", false},
+      {"Right", keys::kRight, false},
+      {"Ctrl-B", "\x02", false},
+      {"Ctrl-Left", keys::kCtrlLeft, false},
+      {"Ctrl-F", "\x06", false},
+      {"Ctrl-Right", keys::kCtrlRight, false},
+      {"Ctrl-J", "\n", false},
+      {"Backspace", keys::kBackspace, true},
+      {"Del", keys::kDel, true},
+      {"Tab", keys::kTab, true},
+      {"Ctrl-T", "\x14", true},
+      {"F1, ignored", keys::kF1, true},
+      {"Up, a beeping key", keys::kUp, true},
+      {"Ctrl-G, beeps", "\x07", true},
+      {"a digit", "7", true},
+      {"Ins", keys::kIns, false},
+      {"Ctrl-R", "\x12", false},
+  };
+  terminal.SetKeysArriveOneByOne(true);
+  console.ShowCursor();
+  // Seven keys before the one of the case: 1, 2, 3, 4, Left, Left, Ins.
+  constexpr std::size_t kEnterIsKey = 9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.PutChar(12);
+    terminal.log.clear();
+    terminal.presents.clear();
+    try {
+      Read(5, 1, {"1234", keys::kLeft, keys::kLeft, keys::kIns, c.key, "\r"});
+    } catch (const Fault& fault) {
+      ADD_FAILURE() << "fault " << fault.number() << " at line " << fault.site().line;
+      continue;
+    }
+    // The cursor of the last Present before the wait for Enter.
+    std::size_t wait = std::string::npos;
+    for (std::size_t n = 0; n < kEnterIsKey; ++n) wait = terminal.log.find('W', wait + 1);
+    ASSERT_NE(wait, std::string::npos);
+    const auto presents = std::count(terminal.log.begin(), terminal.log.begin() + static_cast<std::ptrdiff_t>(wait), 'P');
+    ASSERT_GT(presents, 0);
+    EXPECT_EQ(terminal.presents[static_cast<std::size_t>(presents - 1)].cursor.shape,
+              c.insert_after ? CursorShape::kInsert : CursorShape::kUnderline);
+  }
+}
+
 TEST_F(ReadNumberTest, InsertModeIsOffAgainAfterRedoFromStart) {
   terminal.SetKeysArriveOneByOne(true);
   EXPECT_EQ(Read(3, 1, {keys::kIns, "x\r", "12", keys::kHome, "3\r"}), 32.0f);

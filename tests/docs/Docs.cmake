@@ -2,3 +2,4 @@
 add_test(NAME Docs.NameTheProjectVersion
          COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                  -P ${CMAKE_CURRENT_LIST_DIR}/version_in_docs.cmake)
+set_tests_properties(Docs.NameTheProjectVersion PROPERTIES LABELS quick)

@@ -21,7 +21,7 @@
 #include "dialogue/form_layout.hpp"
 #include "e2e/finished_form.hpp"
 #include "e2e/program_session.hpp"
-#include "support/scratch_directory.hpp"
+#include "support/in_scratch_directory.hpp"
 
 namespace quorvantel::testing {
 namespace {
@@ -53,11 +53,10 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
 
 int ExitStatus(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public InScratchDirectory {
  protected:
-  void SetUp() override { ASSERT_FALSE(directory_.path().empty()); }
+  ProgramTest() : InScratchDirectory("qv-e2e") {}
 
-  const fs::path& directory() const { return directory_.path(); }
   fs::path snapshot() const { return directory() / kSnapshotName; }
 
   // Lines of the user's own (nineteen unless told), some in colour, leaving
@@ -112,9 +111,6 @@ class ProgramTest : public ::testing::Test {
   ProgramSession session_;
   ScreenImage before_;
   std::string modes_;
-
- private:
-  ScratchDirectory directory_{"qv-e2e"};
 };
 
 TEST_F(ProgramTest, FinishedFormIsThePictureThenAnswersAreTaken) {

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,7 +20,7 @@
 #include "dialogue/form_layout.hpp"
 #include "engine/fault.hpp"
 #include "support/fake_terminal.hpp"
-#include "support/scratch_directory.hpp"
+#include "support/in_scratch_directory.hpp"
 #include "version.hpp"
 
 namespace quorvantel::scripting {
@@ -293,19 +292,6 @@ TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {
   EXPECT_EQ(none.status, kStatusSomeFailed);
 }
 
-// A fresh current directory for the form's snapshot file while a test runs.
-class InScratchDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    scratch_.emplace("qv-cli");
-    ASSERT_FALSE(scratch_->path().empty());
-  }
-  void TearDown() override { scratch_.reset(); }
-
- private:
-  std::optional<::quorvantel::testing::CurrentScratchDirectory> scratch_;
-};
-
 // The text on the form's screen from (row, column) to the inside edge of the
 // frame, without the blanks after it.
 std::string TextOnScreen(const console::Console& console, int row, int column) {
@@ -335,7 +321,8 @@ std::string FormLine(const std::string& day, const std::string& month, const std
          TextOnScreen(console, dialogue::kHegiraRow, dialogue::kDateTextColumn) + "\n";
 }
 
-class BatchAndForm : public InScratchDirectory {};
+// A fresh current directory for the form's snapshot file while a test runs.
+class BatchAndForm : public ::quorvantel::testing::InScratchDirectory {};
 
 TEST_F(BatchAndForm, ShowTheSameTextsForTheSameEntries) {
   struct Entries {
