@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -156,9 +157,8 @@ void ParallelBatch::ConvertHere(Batch& batch) {
   ConvertClaimedPieces(converters_[0]->converter, batch);
 }
 
-void ParallelBatch::WorkerLoop(unsigned worker) {
+void ParallelBatch::WorkerLoop(LineConverter& converter) {
   Pool& pool = *pool_;
-  LineConverter& converter = converters_[worker]->converter;
   for (;;) {
     pool.go.acquire();
     Batch* batch;
@@ -181,13 +181,16 @@ void ParallelBatch::WorkerLoop(unsigned worker) {
 void ParallelBatch::StartWorkers(std::size_t wanted) {
   Pool& pool = *pool_;
   while (pool.threads.size() < wanted) {
-    const unsigned worker = static_cast<unsigned>(pool.threads.size() + 1);
+    // Each helper is given its converter: the list of converters grows while
+    // the helpers already started run.
+    const std::size_t worker = pool.threads.size() + 1;
     if (converters_.size() <= worker) converters_.push_back(std::make_unique<Worker>(direction_));
+    LineConverter& converter = converters_[worker]->converter;
     try {
-      pool.threads.emplace_back(&ParallelBatch::WorkerLoop, this, worker);
+      pool.threads.emplace_back(&ParallelBatch::WorkerLoop, this, std::ref(converter));
       ++threads_started_;
     } catch (const std::system_error&) {
-      workers_ = worker;
+      workers_ = static_cast<unsigned>(worker);
       return;
     }
   }

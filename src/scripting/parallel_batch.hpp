@@ -147,7 +147,7 @@ class ParallelBatch {
   void Launch(Batch& batch);
   Batch* WaitForInFlight();
   void StartWorkers(std::size_t wanted);
-  void WorkerLoop(unsigned worker);
+  void WorkerLoop(LineConverter& converter);
   void ConvertClaimedPieces(LineConverter& converter, Batch& batch);
   void ConvertPiece(LineConverter& converter, Batch& batch, std::size_t piece);
 
