@@ -1,6 +1,8 @@
 // Running out of memory in the batch form. Every allocation of this test
 // program goes through the operator new below, which fails, once armed,
 // every allocation after a given number of them, on every thread.
+// ThreadSanitizer's run-time library has an operator new of its own that
+// cannot be replaced; under it the test is skipped.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +15,24 @@
 
 #include "scripting/command_line.hpp"
 
+#if defined(__SANITIZE_THREAD__)
+#define QV_OWN_OPERATOR_NEW 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QV_OWN_OPERATOR_NEW 0
+#endif
+#endif
+#ifndef QV_OWN_OPERATOR_NEW
+#define QV_OWN_OPERATOR_NEW 1
+#endif
+
 namespace {
 
 std::atomic<bool> failing_armed{false};
 std::atomic<long> allocations_left{0};
 std::atomic<long> allocations_made{0};
 
+#if QV_OWN_OPERATOR_NEW
 void* Allocate(std::size_t size, std::size_t alignment) {
   allocations_made.fetch_add(1, std::memory_order_relaxed);
   if (failing_armed.load(std::memory_order_relaxed) &&
@@ -32,9 +46,11 @@ void* Allocate(std::size_t size, std::size_t alignment) {
   if (memory == nullptr) throw std::bad_alloc();
   return memory;
 }
+#endif
 
 }  // namespace
 
+#if QV_OWN_OPERATOR_NEW
 void* operator new(std::size_t size) { return Allocate(size, 0); }
 void* operator new(std::size_t size, std::align_val_t alignment) {
   return Allocate(size, static_cast<std::size_t>(alignment));
@@ -43,6 +59,7 @@ void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+#endif
 
 namespace quorvantel::scripting {
 namespace {
@@ -93,6 +110,7 @@ bool IsWholeLinesOf(const std::string& part, const std::string& whole) {
 // with one worker the output must grow a few lines at a time too: results
 // held back for a whole piece or a whole batch would show as a jump.
 TEST(CommandLine, WritesWhatWasConvertedWhenMemoryRunsOut) {
+  if (!QV_OWN_OPERATOR_NEW) GTEST_SKIP() << "operator new cannot be replaced in this build";
   constexpr int kLines = 400;
   std::FILE* in = std::tmpfile();
   for (int line = 0; line < kLines; ++line) {
