@@ -200,9 +200,14 @@ class Session {
     session.Flush();
   }
 
-  void FinishBatches() { batch_.Finish(emit_); }
+  // Once the output has failed nothing more is converted; a batch still with
+  // the workers is given up when the session ends.
+  void FinishBatches() {
+    if (!write_failed_) batch_.Finish(emit_);
+  }
 
   void Emit(const ConvertedLines& converted) {
+    if (write_failed_) return;
     std::size_t written = 0;
     for (const ConvertedLines::Message& message : converted.messages) {
       pending_.append(converted.results, written, message.at - written);
@@ -213,10 +218,12 @@ class Session {
     if (pending_.size() >= kFlushThreshold) Flush();
   }
 
+  // The message after the results before it; once the output has failed,
+  // that failure is the last message.
   void Report(std::string_view message) {
     any_failed_ = true;
     Flush();
-    WriteMessage(err_, {message});
+    if (!write_failed_) WriteMessage(err_, {message});
   }
 
   LineConverter converter_;

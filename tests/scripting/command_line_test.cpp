@@ -328,7 +328,8 @@ TEST(CommandLine, QuotesInputSafelyInMessages) {
 // An output that cannot be written: a descriptor not open for writing, a
 // full device, a pipe nobody reads (with SIGPIPE ignored, as a parent may
 // leave it). The message names the system's reason, for the results and for
-// --help and --version alike.
+// --help and --version alike, and it is the last: the refused line that
+// made the results be written, and the lines after it, say nothing more.
 class IgnoringBrokenPipes {
  public:
   IgnoringBrokenPipes() {
@@ -362,7 +363,9 @@ TEST(CommandLine, NamesTheReasonAnOutputFails) {
       {"broken pipe", BrokenPipe, "Broken pipe"},
   };
   const std::vector<std::vector<std::string>> commands = {
-      {"1/1/2000", "2/1/2000"}, {"-"}, {"--help"}, {"--version"}};
+      {"1/1/2000", "2/1/2000"}, {"1/1/2000", "x", "y"}, {"-"}, {"--help"}, {"--version"}};
+  std::string input = "1/1/2000\nx\n";
+  for (int line = 0; line < 100000; ++line) input += line % 10 == 0 ? "y\n" : "2/1/2000\n";
   for (const Output& output : outputs) {
     if (std::string_view(output.name) == "full" && !std::filesystem::exists("/dev/full")) continue;
     for (const std::vector<std::string>& command : commands) {
@@ -371,7 +374,7 @@ TEST(CommandLine, NamesTheReasonAnOutputFails) {
       std::vector<char*> argv;
       for (std::string& argument : arguments) argv.push_back(argument.data());
       std::FILE* in = std::tmpfile();
-      std::fputs("1/1/2000\n", in);
+      std::fwrite(input.data(), 1, input.size(), in);
       std::rewind(in);
       std::FILE* out = output.open();
       ASSERT_NE(out, nullptr) << output.name;
