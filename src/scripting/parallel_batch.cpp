@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
-#include <semaphore>
 #include <system_error>
 #include <thread>
 
@@ -36,16 +35,18 @@ unsigned UsableProcessors() {
 }
 
 // The helper threads and what they wait on. A round is one batch handed
-// over: as many helpers as the batch has pieces (at most all of them) are
-// let go, each takes pieces until none is left and then reports itself done;
+// over: as many helpers as the batch has pieces (at most all of them) get a
+// ticket, each takes pieces until none is left and then reports itself done;
 // the calling thread takes pieces too when it needs the results, and then
-// waits for the helpers. A helper let go twice in one round finds nothing
-// the second time and reports itself done again, so the count still holds.
+// waits for the helpers. A helper that gets two tickets in one round finds
+// nothing the second time and reports itself done again, so the count still
+// holds.
 struct ParallelBatch::Pool {
-  std::counting_semaphore<> go{0};
   std::mutex mutex;
+  std::condition_variable wake;  // helpers wait here for a ticket or the stop
   std::condition_variable done;
   Batch* batch = nullptr;  // of the current round
+  unsigned tickets = 0;    // helpers still to be let go in the round
   unsigned running = 0;    // helpers let go and not yet done
   bool stop = false;
   std::vector<std::thread> threads;
@@ -93,7 +94,7 @@ ParallelBatch::~ParallelBatch() {
     const std::lock_guard lock(pool_->mutex);
     pool_->stop = true;
   }
-  pool_->go.release(static_cast<std::ptrdiff_t>(pool_->threads.size()));
+  pool_->wake.notify_all();
   for (std::thread& thread : pool_->threads) thread.join();
 }
 
@@ -160,11 +161,12 @@ void ParallelBatch::ConvertHere(Batch& batch) {
 void ParallelBatch::WorkerLoop(LineConverter& converter) {
   Pool& pool = *pool_;
   for (;;) {
-    pool.go.acquire();
     Batch* batch;
     {
-      const std::lock_guard lock(pool.mutex);
+      std::unique_lock lock(pool.mutex);
+      pool.wake.wait(lock, [&] { return pool.stop || pool.tickets > 0; });
       if (pool.stop) return;
+      --pool.tickets;
       batch = pool.batch;
     }
     ConvertClaimedPieces(converter, *batch);
@@ -204,9 +206,14 @@ void ParallelBatch::Launch(Batch& batch) {
   {
     const std::lock_guard lock(pool.mutex);
     pool.batch = &batch;
+    pool.tickets = static_cast<unsigned>(helpers);
     pool.running = static_cast<unsigned>(helpers);
   }
-  pool.go.release(static_cast<std::ptrdiff_t>(helpers));
+  if (helpers == pool.threads.size()) {
+    pool.wake.notify_all();
+  } else {
+    for (std::size_t helper = 0; helper < helpers; ++helper) pool.wake.notify_one();
+  }
   in_flight_ = &batch;
 }
 
