@@ -5,7 +5,8 @@
 #     file; wall and CPU time, CPU time per line, and the ratios;
 #   - peak memory (maximum resident set size) for inputs that used to grow
 #     it without bound: one line of 1 GiB, 100,000 lines of 10 kB, and ten
-#     million date lines, each fed through a pipe.
+#     million date lines, each read from a file (about 1 GB of scratch space
+#     in $TMPDIR).
 # Each timing is the best of three runs.
 # Usage: scripts/bench_cli.sh [path/to/quorvantel]   (default: the gcc-release build)
 set -euo pipefail
@@ -53,17 +54,17 @@ measure() {
   echo "$best" >"$work/$name"
 }
 
-# peak NAME PRODUCER: the peak memory of the program reading what the shell
-# function PRODUCER writes, and the program's exit status (not the
-# producer's, which a closed pipe may end).
+# peak NAME PRODUCER: the peak memory of the program reading, from a file,
+# what the shell function PRODUCER writes, and its exit status. A file is the
+# hard case: reading never waits, so batches fill to their bounds. The file
+# is removed afterwards, so at most one is on the disk at a time.
 peak() {
   local name=$1 producer=$2
-  local statuses
-  set +e
-  "$producer" | /usr/bin/time -f '%M' -o "$work/time" "$program" - >/dev/null 2>"$work/$name.err"
-  statuses=("${PIPESTATUS[@]}")
-  set -e
-  echo "$(tail -n 1 "$work/time") ${statuses[1]}" >"$work/$name"
+  local status=0
+  "$producer" >"$work/input"
+  /usr/bin/time -f '%M' -o "$work/time" "$program" - <"$work/input" >/dev/null 2>"$work/$name.err" || status=$?
+  rm -f "$work/input"
+  echo "$(tail -n 1 "$work/time") $status" >"$work/$name"
 }
 
 cpus=$(nproc)
@@ -75,7 +76,8 @@ measure copy cat
 measure copy_lines awk 1
 
 one_gib_line() { head -c $((1 << 30)) /dev/zero | tr '\0' ' '; echo; dates 3; }
-long_lines() { yes "$(printf '%10000s' '')1/1/2000" | head -n 100000; }
+# head ends yes by SIGPIPE, which pipefail would take for a failure.
+long_lines() { yes "$(printf '%10000s' '')1/1/2000" | head -n 100000 || true; }
 ten_million() { dates 10000000; }
 peak gib one_gib_line
 peak long long_lines
@@ -102,7 +104,7 @@ ratio "one processor / all processors" one all
 ratio "one processor / 8 processors" one eight
 ratio "all processors / cat" all copy
 ratio "all processors / awk 1" all copy_lines
-echo "Peak memory through a pipe"
+echo "Peak memory, input from a file"
 for case in "gib:one line of 1 GiB" "long:100,000 lines of 10 kB" "ten:10,000,000 date lines"; do
   read -r kilobytes status <"$work/${case%%:*}"
   awk -v what="${case#*:}" -v k="$kilobytes" -v s="$status" \
