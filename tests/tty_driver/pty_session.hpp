@@ -21,12 +21,14 @@ struct PipeRun {
   std::string output;  // everything written to standard output
 };
 
-// Runs the driver with standard input and output both pipes (no terminal).
+// Runs the driver with standard input and output both pipes and no
+// controlling terminal (a session of its own), so no terminal at all.
 inline PipeRun RunDriverOnPipes(const std::string& input, const quorvantel::testing::Environment& environment) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) std::abort();
   const pid_t child = fork();
   if (child == 0) {
+    setsid();
     dup2(in[0], 0);
     dup2(out[1], 1);
     close(in[0]); close(in[1]); close(out[0]); close(out[1]);
