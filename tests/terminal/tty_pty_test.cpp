@@ -183,6 +183,23 @@ TEST(TtyPty, UncaughtExceptionGivesTheTerminalBack) {
   ExpectUserScreenBack(session, modes);
 }
 
+// Faults raised by the processor itself, a stack overflow among them (its
+// handler runs on a stack of its own): the terminal comes back, then the
+// process ends by the signal.
+TEST(TtyPty, CrashesGiveTheTerminalBackAndEndBySignal) {
+  for (const char* key : {"n", "v"}) {
+    SCOPED_TRACE(key);
+    PtySession session(kRows, kColumns);
+    const std::string modes = session.Stty();
+    StartDriver(session, kXterm);
+    session.Type(key);
+    const int status = session.Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    ExpectUserScreenBack(session, modes);
+  }
+}
+
 TEST(TtyPty, StopGivesTheTerminalBackAndContinueRepaints) {
   PtySession session(kRows, kColumns);
   const std::string modes = session.Stty();

@@ -1,0 +1,300 @@
+// Hostile starts of the real program on a pseudo-terminal: standard streams
+// closed, standard output redirected with and without a controlling
+// terminal, the hang-up signal ignored by the parent, a working directory
+// too deep for an absolute name, a second copy in the same directory, a
+// snapshot name that is a hard link to a file of the user's. Each run ends
+// within bounded time with its exit status, its messages and the files it
+// should leave, and the terminal's modes as they were before.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/deep_directory.hpp"
+#include "support/pty_process.hpp"
+#include "support/scratch_directory.hpp"
+
+namespace quorvantel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSnapshotName = "picture.xnq";
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+constexpr std::string_view kNoScreen = "quorvantel: no terminal to show the screen on: it is not shown";
+const Environment kEnvironment{{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
+constexpr int kEndWithin = 10000;  // milliseconds
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A snapshot as an earlier run would have left it, its data a pattern.
+std::string StaleSnapshot() {
+  std::string bytes("\xFD\x00\xB8\x00\x00\x00\x40", 7);
+  for (int i = 0; i < 16384; ++i) bytes += static_cast<char>(i * 7 + 3);
+  return bytes;
+}
+
+// What the case sees and can do while it runs.
+struct Started {
+  PtyProcess& program;
+  fs::path directory;  // where the program runs (empty for a deep one)
+  std::optional<PtyProcess> first_copy;  // another copy in the same directory
+};
+
+enum class Form {
+  kWaitedFor,     // the form comes and waits for the keys
+  kShownBriefly,  // the form is drawn, and the run ends by itself at once
+  kNever,         // nothing is drawn on the terminal
+};
+
+struct HostileStart {
+  const char* name = "";
+  // How the shell starts the program; "$QV" is the program.
+  std::string command{};
+  // Typed once the form is on the terminal (or, with no form, once
+  // `typed_after` has been shown).
+  std::string keys{};
+  Form form = Form::kWaitedFor;
+  int status = 0;
+  std::vector<std::string> on_terminal{};  // texts on the terminal at the end
+  std::optional<std::string> out_txt{};    // what out.txt holds at the end
+  std::vector<std::string> left{};         // "name size" of what stays in the directory
+  std::function<void(Started&)> before{};      // files or another copy made before the start
+  std::function<void(Started&)> during{};      // once the form is on the terminal, before the keys
+  std::function<void(Started&)> after{};       // further checks once it has ended
+  std::string typed_after{};               // with no form: the text to wait for before typing
+  bool deep_directory = false;
+};
+
+const std::string kEntries = "15\r3\r2024\rN";
+
+std::vector<HostileStart> Cases() {
+  std::vector<HostileStart> cases;
+  cases.push_back({.name = "StandardInputClosed",
+                   .command = "exec \"$QV\" <&-",
+                   .form = Form::kShownBriefly,
+                   .status = 1,
+                   .on_terminal = {"Input past end of file in module MOXR     at address "},
+                   .left = {"picture.xnq 16391"}});
+  cases.push_back({.name = "StandardOutputClosed",
+                   .command = "exec \"$QV\" >&-",
+                   .keys = kEntries,
+                   .status = 0,
+                   .after = [](Started& run) {
+                     EXPECT_NE(run.program.output().find("FRIDAY"), std::string::npos) << "never shown";
+                   }});
+  cases.push_back({.name = "StandardErrorClosed",
+                   .command = "exec \"$QV\" 2>&-",
+                   .keys = kEntries,
+                   .status = 0});
+  cases.push_back({.name = "OutputToAFile",
+                   .command = "exec \"$QV\" > out.txt",
+                   .keys = "1\r1\r1E30\r",
+                   .status = 1,
+                   .out_txt = "\r\nOverflow in module MOXR     at address ",
+                   .left = {"picture.xnq 16391"}});
+  cases.push_back({.name = "OutputToAFileWithoutAControllingTerminal",
+                   .command = "exec /usr/bin/setsid -w \"$QV\" > out.txt",
+                   .keys = kEntries,
+                   .form = Form::kNever,
+                   .status = 0,
+                   .on_terminal = {std::string(kNoScreen)},
+                   .out_txt = "",
+                   .after =
+                       [](Started& run) {
+                         const std::string& output = run.program.output();
+                         EXPECT_EQ(output.find("QUORVANTEL"), std::string::npos);
+                         const std::size_t first = output.find(kNoScreen);
+                         EXPECT_EQ(output.find(kNoScreen, first + 1), std::string::npos) << "said twice";
+                       },
+                   .typed_after = std::string(kNoScreen)});
+  cases.push_back({.name = "HangUpIgnoredByTheParent",
+                   .command = "trap '' HUP; exec \"$QV\"",
+                   .keys = kEntries,
+                   .status = 0,
+                   .during = [](Started& run) {
+                     run.program.Signal(SIGHUP);
+                     EXPECT_EQ(run.program.WaitForEnd(300), -1) << "ended by an ignored hang-up";
+                   }});
+  cases.push_back({.name = "WorkingDirectoryLongerThanAName",
+                   .command = "exec \"$QV\"",
+                   .keys = kEntries,
+                   .status = 0,
+                   .deep_directory = true});
+  cases.push_back(
+      {.name = "SecondCopyInTheSameDirectory",
+       .command = "exec \"$QV\"",
+       .form = Form::kNever,
+       .status = 1,
+       .on_terminal = {"Permission denied in module MOXR     at address ",
+                       "quorvantel: picture.xnq: in use by another program"},
+       .left = {"picture.xnq 16391"},
+       .before =
+           [](Started& run) {
+             run.first_copy.emplace(25, 80);
+             run.first_copy->Start({QV_PROGRAM, kEnvironment, run.directory, {}, {}, std::nullopt});
+             ASSERT_TRUE(run.first_copy->PumpUntil(
+                 [&] { return run.first_copy->terminal().Row(10).find("Day    >") != std::string::npos; }, 5000));
+           },
+       .after =
+           [](Started& run) {
+             // The report first, the file in use on the line after it.
+             int report = 0, note = 0;
+             for (int row = 1; row <= 25; ++row) {
+               if (run.program.terminal().Row(row).starts_with("Permission denied")) report = row;
+               if (run.program.terminal().Row(row).starts_with("quorvantel: picture.xnq")) note = row;
+             }
+             EXPECT_GT(note, report);
+             // The first copy goes on and ends as ever, leaving nothing.
+             const std::string modes = run.first_copy->Stty();
+             run.first_copy->Type(kEntries);
+             const int status = run.first_copy->WaitForEnd(kEndWithin);
+             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+             EXPECT_FALSE(fs::exists(run.directory / kSnapshotName));
+           }});
+  cases.push_back(
+      {.name = "SnapshotNameHardLinkedToAFileOfTheUsers",
+       .command = "exec \"$QV\"",
+       .form = Form::kNever,
+       .status = 1,
+       .on_terminal = {"Path/File access error in module MOXR     at address ",
+                       "quorvantel: picture.xnq: the file has more than one name"},
+       .left = {"mine 16391", "picture.xnq 16391"},
+       .before =
+           [](Started& run) {
+             WriteText(run.directory / "mine", StaleSnapshot());
+             fs::create_hard_link(run.directory / "mine", run.directory / kSnapshotName);
+           },
+       .after = [](Started& run) { EXPECT_EQ(ReadText(run.directory / "mine"), StaleSnapshot()); }});
+  return cases;
+}
+
+void PrintTo(const HostileStart& start, std::ostream* out) { *out << start.name; }
+
+class HostileStarts : public ::testing::TestWithParam<HostileStart> {
+ protected:
+  static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
+};
+
+std::string NameOf(const ::testing::TestParamInfo<HostileStart>& info) { return info.param.name; }
+
+fs::path WriteScript(const fs::path& where, const std::string& command) {
+  const fs::path script = where / "start.sh";
+  WriteText(script, "#!/bin/sh\nQV='" + std::string(QV_PROGRAM) + "'\n" + command + "\n");
+  fs::permissions(script, fs::perms::owner_all);
+  return script;
+}
+
+TEST_P(HostileStarts, EndCleanlyWithTheirStatusMessagesAndFiles) {
+  const HostileStart& c = GetParam();
+  if (c.command.find("/usr/bin/setsid") != std::string::npos && ::access("/usr/bin/setsid", X_OK) != 0) {
+    GTEST_SKIP() << "no setsid program";
+  }
+  const ScratchDirectory base("qv-hostile");
+  ASSERT_FALSE(base.path().empty());
+  const fs::path directory = base.path() / "run";
+  fs::create_directory(directory);
+  const fs::path script = WriteScript(base.path(), c.command);
+  std::optional<DeepDirectory> deep;
+  if (c.deep_directory) {
+    deep.emplace(directory);
+    ASSERT_TRUE(deep->made());
+    ASSERT_GT(deep->PathLength(), 4096u);
+  }
+
+  PtyProcess program(25, 80);
+  Started run{program, directory, std::nullopt};
+  if (c.before) c.before(run);
+  if (::testing::Test::HasFatalFailure()) return;
+  const std::string modes = program.Stty();
+  if (deep) {
+    deep->InIt([&] { program.Start({script.string(), kEnvironment, {}, {}, {}, std::nullopt}); });
+  } else {
+    program.Start({script.string(), kEnvironment, directory, {}, {}, std::nullopt});
+  }
+
+  const auto shows = [&](std::string_view text) {
+    for (int row = 1; row <= 25; ++row) {
+      if (program.terminal().Row(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  if (c.form == Form::kWaitedFor) {
+    ASSERT_TRUE(program.PumpUntil([&] { return shows("Day    >  ?"); }, 5000)) << "no form";
+    if (deep) {
+      struct stat st {};
+      EXPECT_EQ(::fstatat(deep->fd(), std::string(kSnapshotName).c_str(), &st, 0), 0) << "no snapshot";
+      EXPECT_EQ(st.st_size, 16391);
+    }
+  } else if (!c.typed_after.empty()) {
+    ASSERT_TRUE(program.PumpUntil([&] { return shows(c.typed_after); }, 5000)) << c.typed_after;
+  }
+  if (c.during) c.during(run);
+  program.Type(c.keys);
+  // A key is pressed for the report's pause whenever it is on the screen.
+  const int status = program.WaitForEnd(kEndWithin, 100, [&] {
+    if (shows(kHitAnyKey)) program.Type(" ");
+  });
+  ASSERT_NE(status, -1) << "still running";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
+      << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                            : "signal " + std::to_string(WTERMSIG(status)));
+  EXPECT_EQ(program.Stty(), modes);
+  EXPECT_FALSE(program.terminal().alternate_screen());
+  for (const std::string& text : c.on_terminal) EXPECT_TRUE(shows(text)) << text;
+  if (c.form == Form::kShownBriefly) {
+    EXPECT_NE(program.output().find("QUORVANTEL  Ver 1.3"), std::string::npos) << "no form";
+  }
+  if (c.form == Form::kNever) {
+    // Nothing was drawn, so nothing is undone: no byte but the question for
+    // the cursor position is a control sequence.
+    std::string sent = program.output();
+    for (std::size_t at; (at = sent.find("\x1b[6n")) != std::string::npos;) sent.erase(at, 4);
+    EXPECT_EQ(sent.find('\x1b'), std::string::npos) << ::testing::PrintToString(sent);
+  }
+
+  std::vector<std::string> left;
+  if (deep) {
+    left = EntriesOf(deep->fd());
+  } else {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    left = EntriesOf(fd);
+    ::close(fd);
+  }
+  if (c.out_txt) {
+    const std::string out = ReadText(directory / "out.txt");
+    if (c.out_txt->empty()) {
+      EXPECT_EQ(out, "");
+    } else {
+      EXPECT_TRUE(out.starts_with(*c.out_txt)) << ::testing::PrintToString(out);
+    }
+    std::erase_if(left, [](const std::string& entry) { return entry.starts_with("out.txt "); });
+  }
+  // (Taken before `after`, which may end another copy still running.)
+  EXPECT_EQ(left, c.left);
+  if (c.after) c.after(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileStarts, ::testing::ValuesIn(Cases()), NameOf);
+
+}  // namespace
+}  // namespace quorvantel::testing
