@@ -42,15 +42,6 @@ constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIG
 constexpr std::array kJobSignals{SIGTSTP, SIGCONT, SIGWINCH};
 
 constexpr std::size_t kHandledCount = kEndingSignals.size() + kCrashSignals.size() + kJobSignals.size();
-constexpr std::array<int, kHandledCount> HandledSignals() {
-  std::array<int, kHandledCount> all{};
-  std::size_t at = 0;
-  for (int s : kEndingSignals) all[at++] = s;
-  for (int s : kCrashSignals) all[at++] = s;
-  for (int s : kJobSignals) all[at++] = s;
-  return all;
-}
-constexpr std::array<int, kHandledCount> kHandledSignals = HandledSignals();
 
 // The actions the signals had before installation, put back at removal.
 struct SavedAction {
