@@ -108,10 +108,11 @@ TerminalCapabilities CapabilitiesFor(const TerminalSetup& setup, int screen_fd) 
 }
 
 // Standard output when it is a terminal, otherwise the controlling terminal
-// (opened here), otherwise -1.
+// (opened here), otherwise -1. A controlling terminal of type "dumb" is not
+// taken: it could not show the screen, and the program runs as without one.
 int ScreenFdFor(const TerminalSetup& setup, bool output_is_terminal) {
   if (output_is_terminal) return setup.output_fd;
-  if (setup.controlling_terminal.empty()) return -1;
+  if (setup.controlling_terminal.empty() || setup.term == "dumb") return -1;
   int fd;
   do {
     fd = open(setup.controlling_terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);

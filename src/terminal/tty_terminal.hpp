@@ -18,8 +18,8 @@
 //
 // Where the screen goes: standard output when it is a terminal; otherwise
 // the process's controlling terminal (/dev/tty), so that `quorvantel > file`
-// and `quorvantel | cat` still show the form; with neither, nowhere
-// (ShowsScreen() is false). Keys always come from standard input, and the
+// and `quorvantel | cat` still show the form (unless TERM is "dumb"); with
+// neither, nowhere (ShowsScreen() is false). Keys always come from standard input, and the
 // fatal report always goes to standard output.
 //
 // On a terminal it switches to raw modes (only echo and output processing

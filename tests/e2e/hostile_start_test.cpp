@@ -127,6 +127,14 @@ std::vector<HostileStart> Cases() {
                          EXPECT_EQ(output.find(kNoScreen, first + 1), std::string::npos) << "said twice";
                        },
                    .typed_after = std::string(kNoScreen)});
+  cases.push_back({.name = "OutputToAFileOnADumbTerminal",
+                   .command = "TERM=dumb exec \"$QV\" > out.txt",
+                   .keys = kEntries,
+                   .form = Form::kNever,
+                   .status = 0,
+                   .on_terminal = {std::string(kNoScreen)},
+                   .out_txt = "",
+                   .typed_after = std::string(kNoScreen)});
   cases.push_back({.name = "HangUpIgnoredByTheParent",
                    .command = "trap '' HUP; exec \"$QV\"",
                    .keys = kEntries,
