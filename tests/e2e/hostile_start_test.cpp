@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +96,12 @@ std::vector<HostileStart> Cases() {
                    .form = Form::kShownBriefly,
                    .status = 1,
                    .on_terminal = {"Input past end of file in module MOXR     at address "},
+                   .left = {"picture.xnq 16391"}});
+  cases.push_back({.name = "StandardInputClosedAndOutputToAFile",
+                   .command = "exec \"$QV\" <&- > out.txt",
+                   .form = Form::kShownBriefly,
+                   .status = 1,
+                   .out_txt = "\r\nInput past end of file in module MOXR     at address ",
                    .left = {"picture.xnq 16391"}});
   cases.push_back({.name = "StandardOutputClosed",
                    .command = "exec \"$QV\" >&-",
@@ -303,6 +311,52 @@ TEST_P(HostileStarts, EndCleanlyWithTheirStatusMessagesAndFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileStarts, ::testing::ValuesIn(Cases()), NameOf);
+
+// Eight copies started at once in one directory: one of them takes the
+// snapshot and shows the form, the seven others end at their start, and the
+// one goes on to its normal end.
+TEST(HostileStart, OfEightCopiesAtOnceOneRunsAndSevenEndAtTheirStart) {
+  const ScratchDirectory directory("qv-eight");
+  ASSERT_FALSE(directory.path().empty());
+  constexpr int kCopies = 8;
+  std::vector<std::unique_ptr<PtyProcess>> copies;
+  for (int i = 0; i < kCopies; ++i) copies.push_back(std::make_unique<PtyProcess>(25, 80));
+  for (auto& copy : copies) copy->Start({QV_PROGRAM, kEnvironment, directory.path(), {}, {}, std::nullopt});
+
+  const auto showing = [](PtyProcess& copy, std::string_view text) {
+    for (int row = 1; row <= 25; ++row) {
+      if (copy.terminal().Row(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  std::vector<int> statuses(kCopies, -1);
+  int running = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (bool settled = false; !settled && std::chrono::steady_clock::now() < deadline;) {
+    settled = true;
+    for (int i = 0; i < kCopies; ++i) {
+      if (statuses[i] != -1 || i == running) continue;
+      PtyProcess& copy = *copies[static_cast<std::size_t>(i)];
+      statuses[i] = copy.WaitForEnd(20, 10, [&] {
+        if (showing(copy, kHitAnyKey)) copy.Type(" ");
+      });
+      if (statuses[i] == -1 && showing(copy, "Day    >  ?")) running = i;
+      if (statuses[i] == -1 && i != running) settled = false;
+    }
+  }
+  ASSERT_NE(running, -1) << "no copy shows the form";
+  for (int i = 0; i < kCopies; ++i) {
+    if (i == running) continue;
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(WIFEXITED(statuses[i]) && WEXITSTATUS(statuses[i]) == 1) << statuses[i];
+    EXPECT_TRUE(showing(*copies[static_cast<std::size_t>(i)], "quorvantel: picture.xnq: in use by another program"));
+  }
+  PtyProcess& one = *copies[static_cast<std::size_t>(running)];
+  one.Type(kEntries);
+  const int status = one.WaitForEnd(kEndWithin);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(fs::is_empty(directory.path()));
+}
 
 }  // namespace
 }  // namespace quorvantel::testing
