@@ -4,8 +4,10 @@
 // exactly, refuses a file whose area would reach past the memory with 54
 // "Bad file mode" without touching the memory, and refuses a file that ends
 // early with 54, leaving everything outside the area as it was. Deleting
-// and saving over the file touch it only when it is one of the program's
-// snapshots; any other file is refused with 75 and stays byte for byte.
+// touches the file only when it is one of the program's snapshots, saving
+// over it only when it is a snapshot or the beginning of one (what a save
+// cut short by a full disk leaves); any other file is refused with 75 and
+// stays byte for byte.
 
 #include <unistd.h>
 
@@ -109,6 +111,18 @@ bool IsProgramSnapshot(const Bytes& file) {
          offset + length <= kScreenMemorySize && file.size() == dialogue::kSnapshotHeaderSize + length;
 }
 
+bool IsProgramSnapshotOrItsBeginning(const Bytes& file) {
+  if (file.size() < dialogue::kSnapshotHeaderSize) {
+    const Bytes known = {dialogue::kSnapshotSignature, 0x00, 0xB8};
+    return std::equal(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(file.size(), 3)),
+                      known.begin());
+  }
+  const std::size_t offset = WordAt(file, 3);
+  const std::size_t length = WordAt(file, 5);
+  return file[0] == dialogue::kSnapshotSignature && WordAt(file, 1) == dialogue::kColourTextSegment &&
+         offset + length <= kScreenMemorySize && file.size() <= dialogue::kSnapshotHeaderSize + length;
+}
+
 void CheckDelete(const Bytes& file) {
   const int fault = FaultNumberOf([] { dialogue::DeleteFile(dialogue::kSnapshotFileName); });
   if (IsProgramSnapshot(file)) {
@@ -127,7 +141,7 @@ void CheckSave(const Bytes& file) {
                          static_cast<std::uint16_t>(kScreenMemorySize));
   });
   const Bytes after = ReadFile();
-  if (IsProgramSnapshot(file)) {
+  if (IsProgramSnapshotOrItsBeginning(file)) {
     QV_REQUIRE(fault == 0);
     QV_REQUIRE(after.size() == dialogue::kSnapshotFileSize);
     QV_REQUIRE(std::equal(guarded.screen.begin(), guarded.screen.end(),

@@ -18,8 +18,9 @@ if(TARGET test_terminal)
 endif()
 
 # The program itself on a pseudo-terminal, seen through libvterm, each run in
-# a fresh directory.
-add_executable(test_e2e ${CMAKE_CURRENT_SOURCE_DIR}/e2e/program_e2e_test.cpp)
+# a fresh directory; each *.cpp in tests/e2e/ joins it.
+file(GLOB e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*.cpp)
+add_executable(test_e2e ${e2e_sources})
 # (The program's own headers only for the form's layout table and the version.)
 target_include_directories(test_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(test_e2e PRIVATE qv_flags qv_version GTest::gtest GTest::gtest_main ${VTERM_LIBRARY})

@@ -97,10 +97,15 @@ bool ConvertOneDate(Console& console, engine::Calendar& calendar) {
 }  // namespace
 
 void RunDialogue(Console& console, SnapshotFiles& files) {
+  SnapshotHold hold(files);
+  RunDialogue(console, hold);
+}
+
+void RunDialogue(Console& console, SnapshotHold& hold) {
   SetSnapshotSegment(kColourTextSegment);
   Real saved_row = static_cast<Real>(console.CursorRow());
   const Real saved_column = static_cast<Real>(console.CursorColumn());
-  SaveScreen(console.memory(), kSnapshotFileName, 0, console::kScreenMemorySize, files);
+  SaveScreen(console.memory(), kSnapshotFileName, 0, console::kScreenMemorySize, hold);
 
   engine::Calendar calendar;
   engine::LoadWeekdayTable(calendar);
@@ -108,8 +113,8 @@ void RunDialogue(Console& console, SnapshotFiles& files) {
   while (ConvertOneDate(console, calendar)) {
   }
 
-  RestoreScreen(console.memory(), kSnapshotFileName, 0, files);
-  DeleteFile(kSnapshotFileName, files);
+  RestoreScreen(console.memory(), kSnapshotFileName, 0, hold);
+  DeleteFile(kSnapshotFileName, hold);
   console.SetColour(kShutdownColour);
   // One row above the start-up row, never above row 1.
   saved_row = saved_row - 1;

@@ -12,11 +12,12 @@
 // The program's snapshot is therefore 16,391 bytes beginning
 // FD 00 B8 00 00 00 40.
 //
-// The name has no directory part: each operation resolves it against the
-// current directory as it is at that moment. It is used as it is spelled
-// (file names are case-sensitive here) and matches only itself: "*" and "?"
-// are ordinary characters. An empty name or one with a "/" in it is 5
-// "Illegal function call".
+// The name has no directory part: each operation opens it relative to the
+// current directory as it is at that moment (never through an absolute
+// name, so that a current directory of any depth will do). It is used as it
+// is spelled (file names are case-sensitive here) and matches only itself:
+// "*" and "?" are ordinary characters. An empty name or one with a "/" in
+// it is 5 "Illegal function call".
 //
 // Every failure raises a Fault with the program's error number; the numbers
 // for the file system's error codes are listed in dialogue/snapshot_files.hpp.
@@ -36,7 +37,13 @@
 //   file beginning FD 00 B8 00 00 00 40. Any other file of that name belongs
 //   to someone else; SaveScreen and DeleteFile leave it as it is and fail
 //   with 75. A snapshot left by an earlier run that ended in a fatal error
-//   is reused by the next SaveScreen.
+//   is reused by the next SaveScreen, and so is the beginning of one (what a
+//   save cut short by a full disk leaves: an empty file, part of the header,
+//   or the whole header and less data than it names).
+// - A file of that name with more than one name (a hard link) is never
+//   written: SaveScreen fails with 75 and leaves it as it is, so that a
+//   file of the user's under another name cannot be overwritten through
+//   this one.
 // - While SaveScreen writes and DeleteFile removes, the file is held with an
 //   exclusive advisory lock (flock); while RestoreScreen reads, with a shared
 //   one. A conflicting lock held by another program is 70 "Permission
@@ -49,17 +56,31 @@
 //   loaded in part. A file that ends early (inside the header, or inside the
 //   data) is 54 as well; the data bytes that did arrive stay in the memory.
 //
+// - A SnapshotHold (below) keeps the file saved by a run locked for as long
+//   as the run goes on, so that a second copy of the program in the same
+//   directory is refused (70) at its start instead of taking the file over.
+//   DeleteFile with the hold recognises the file by what it is (device and
+//   inode), not by what it holds: the file this run saved is deleted even if
+//   its bytes were changed meanwhile, and any other file of that name is
+//   refused with 75.
+//
+// Every failure that concerns the file raises a SnapshotFault, which names
+// the file and the reason for the line on standard error after the report.
+//
 // What a failure leaves behind: after SaveScreen, a file that was created or
 // opened stays with whatever was written; the screen memory is never changed
 // by SaveScreen. After RestoreScreen, the file stays. After DeleteFile, the
 // file stays.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/screen_memory.hpp"
 #include "dialogue/snapshot_files.hpp"
+#include "engine/fault.hpp"
 
 namespace quorvantel::dialogue {
 
@@ -70,6 +91,70 @@ inline constexpr std::size_t kSnapshotHeaderSize = 7;
 inline constexpr std::size_t kSnapshotFileSize =
     kSnapshotHeaderSize + console::kScreenMemorySize;  // 16,391
 
+// A failure of a snapshot operation on the file: the error number and call
+// site of every fault, and the file's name with the reason, for the one line
+// on standard error that follows the report.
+class SnapshotFault : public Fault {
+ public:
+  enum class Reason : std::uint8_t {
+    kSystem,              // the system's error code (system_code) says why
+    kInUse,               // another program holds the file locked
+    kNotASnapshot,        // a file of someone else's, left as it is
+    kMoreThanOneName,     // a file with hard links, not written
+    kNotAnOrdinaryFile,   // a symbolic link, a directory, a FIFO or a device
+    kReadOnly,            // its owner may not write it
+    kNotTheSavedFile,     // not the file this run saved: replaced meanwhile
+    kCutShort,            // it ends before its header or its data does
+    kPastScreenMemory,    // it names an area beyond the screen memory
+  };
+
+  SnapshotFault(int number, CallSite site, std::string_view name, Reason reason,
+                int system_code = 0) noexcept;
+
+  std::string_view file_name() const noexcept { return {name_.data(), name_length_}; }
+  Reason reason() const noexcept { return reason_; }
+  int system_code() const noexcept { return system_code_; }
+
+  // The file and the reason, as in "picture.xnq: in use by another program".
+  std::string Explanation() const;
+
+ private:
+  std::array<char, 128> name_{};
+  std::size_t name_length_ = 0;
+  Reason reason_;
+  int system_code_;
+};
+
+// The snapshot file of one run, held with a shared lock from the moment
+// SaveScreen has written it to DeleteFile at shutdown (or to the end of the
+// hold, when the run ends otherwise): others may read it, but no other
+// program writes it, and a second copy of the program in the same directory
+// finds it in use. The lock goes when the hold does.
+class SnapshotHold {
+ public:
+  explicit SnapshotHold(SnapshotFiles& files = SystemSnapshotFiles()) : files_(files) {}
+  ~SnapshotHold() { Release(); }
+  SnapshotHold(const SnapshotHold&) = delete;
+  SnapshotHold& operator=(const SnapshotHold&) = delete;
+
+  SnapshotFiles& files() const { return files_; }
+  bool holds() const { return handle_ >= 0; }
+
+  // For the snapshot operations: takes over `handle` (locked) of the file
+  // described by `facts`; whether `facts` describe that file; its handle;
+  // lets go of it.
+  void Keep(int handle, const FileFacts& facts);
+  bool IsHeldFile(const FileFacts& facts) const;
+  int handle() const { return handle_; }
+  void Release();
+
+ private:
+  SnapshotFiles& files_;
+  int handle_ = -1;
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+};
+
 // The segment whose memory the snapshot operations save and load: the
 // colour text screen (B800h), the one memory there is. It is recorded in
 // the header of every snapshot written.
@@ -78,17 +163,26 @@ std::uint16_t SnapshotSegment();
 
 // Writes the header and then `length` bytes of `screen` from `offset` to the
 // file `name` in the current directory, and cuts the file off after them.
+// With a hold, the file stays locked in it afterwards (what the hold held
+// before is let go first).
 void SaveScreen(const console::ScreenMemory& screen, std::string_view name,
                 std::uint16_t offset, std::uint16_t length,
                 SnapshotFiles& files = SystemSnapshotFiles());
+void SaveScreen(const console::ScreenMemory& screen, std::string_view name,
+                std::uint16_t offset, std::uint16_t length, SnapshotHold& hold);
 
 // Loads the data of the snapshot `name` into `screen` from `offset`; the
 // header's length field says how many bytes. The header's signature,
 // segment and offset fields are not used.
 void RestoreScreen(console::ScreenMemory& screen, std::string_view name,
                    std::uint16_t offset, SnapshotFiles& files = SystemSnapshotFiles());
+void RestoreScreen(console::ScreenMemory& screen, std::string_view name,
+                   std::uint16_t offset, SnapshotHold& hold);
 
-// Deletes the snapshot `name` from the current directory.
+// Deletes the snapshot `name` from the current directory. With a hold that
+// holds a file, that file is the one deleted (and the hold lets go of it);
+// without one, only a file that is a whole snapshot.
 void DeleteFile(std::string_view name, SnapshotFiles& files = SystemSnapshotFiles());
+void DeleteFile(std::string_view name, SnapshotHold& hold);
 
 }  // namespace quorvantel::dialogue

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <vector>
 
 #include "engine/fault.hpp"
 
@@ -27,6 +25,7 @@ FileFacts FactsOf(const struct stat& st) {
   facts.owner_may_write = (st.st_mode & S_IWUSR) != 0;
   facts.device = static_cast<std::uint64_t>(st.st_dev);
   facts.inode = static_cast<std::uint64_t>(st.st_ino);
+  facts.links = static_cast<std::uint64_t>(st.st_nlink);
   return facts;
 }
 
@@ -65,14 +64,12 @@ int MoveAll(std::size_t count, std::size_t& moved, Step step) {
 
 class SystemFiles final : public SnapshotFiles {
  public:
-  int CurrentDirectory(std::string& path) override {
-    std::vector<char> buffer(PATH_MAX);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-      if (errno != ERANGE) return errno;
-      buffer.resize(buffer.size() * 2);
-    }
-    path = buffer.data();
-    return 0;
+  // A removed directory can still be looked at through ".", but it has no
+  // name left (no links).
+  int CurrentDirectory() override {
+    struct stat st {};
+    if (::stat(".", &st) != 0) return errno;
+    return st.st_nlink == 0 ? ENOENT : 0;
   }
 
   int Open(const std::string& path, OpenMode mode, int& handle) override {

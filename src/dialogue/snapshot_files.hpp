@@ -31,8 +31,12 @@
 //                                 cutting off 61, removing 53, locking 70,
 //                                 closing 57
 //
-// A current directory that cannot be determined is 68 "Device unavailable",
-// whatever the code; the snapshot operations raise that themselves.
+// A current directory that cannot be determined (it was removed, or it
+// cannot be looked at) is 68 "Device unavailable", whatever the code; the
+// snapshot operations raise that themselves.
+//
+// Names are given to the layer relative to the current directory, never
+// made absolute, so that a current directory of any depth will do.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +52,7 @@ struct FileFacts {
   bool owner_may_write = false;  // the owner's write permission bit
   std::uint64_t device = 0;      // with `inode`, which file this is
   std::uint64_t inode = 0;
+  std::uint64_t links = 1;       // how many names the file has (hard links)
 };
 
 enum class OpenMode : std::uint8_t {
@@ -62,8 +67,9 @@ class SnapshotFiles {
  public:
   virtual ~SnapshotFiles() = default;
 
-  // The absolute path of the current directory.
-  virtual int CurrentDirectory(std::string& path) = 0;
+  // Whether the current directory is there: 0, or the system's code (ENOENT
+  // for a directory that has been removed while it was the current one).
+  virtual int CurrentDirectory() = 0;
 
   // Opens `path` without following a symbolic link in its last part and
   // without waiting on a FIFO or a device; `handle` is set on success. The
@@ -76,7 +82,8 @@ class SnapshotFiles {
 
   // Takes an advisory lock on the whole file without waiting for it; while
   // another program holds a conflicting lock the answer is EWOULDBLOCK.
-  // The lock goes with the handle's close.
+  // A handle that holds a lock already has it changed to `mode`. The lock
+  // goes with the handle's close.
   virtual int Lock(int handle, LockMode mode) = 0;
 
   // Reads up to `count` bytes at position `position` without moving the

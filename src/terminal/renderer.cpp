@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/console.hpp"
 #include "terminal/glyphs.hpp"
 
 namespace quorvantel::terminal {
@@ -14,6 +15,11 @@ constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kNormalAttributes = "\x1b[0m";
 constexpr std::string_view kEraseScreen = "\x1b[2J";
+
+// What the renderer does not know the terminal to show.
+constexpr Cell kUnknown = 0xFFFFFFFFu;
+// The SGR state "the terminal's own colours".
+constexpr int kOwnColours = -2;
 
 // Cells unchanged between two changed ones are written again, instead of
 // moving the cursor over them, when that is no longer than a cursor move.
@@ -31,14 +37,13 @@ bool Blinks(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
 
 void AppendNumber(int value, std::string& out) { out += std::to_string(value); }
 
-std::uint16_t CellAt(const ScreenMemory& screen, int row, int column) {
-  const std::size_t at = CellOffset(row, column);
-  return static_cast<std::uint16_t>(screen[at] | (screen[at + 1] << 8));
+int ColourState(Cell cell) {
+  return (cell & kTerminalColours) != 0 ? kOwnColours : static_cast<int>((cell >> 8) & 0xFF);
 }
 
 }  // namespace
 
-Renderer::Renderer(RenderOptions options) : options_(options) {}
+Renderer::Renderer(RenderOptions options) : options_(options) { shown_.fill(kUnknown); }
 
 void Renderer::SetSize(TerminalSize size) {
   if (size == size_) return;
@@ -48,6 +53,7 @@ void Renderer::SetSize(TerminalSize size) {
 
 void Renderer::Invalidate() {
   whole_ = true;
+  shown_.fill(kUnknown);
   attribute_ = -1;
   row_ = column_ = 0;
   visible_.reset();
@@ -55,6 +61,18 @@ void Renderer::Invalidate() {
 }
 
 int Renderer::ShownRows() const { return std::min(kRows, size_.rows); }
+
+Cells Renderer::CellsOf(const ScreenMemory& screen) const {
+  Cells cells;
+  for (int at = 0; at < kCellCount; ++at) {
+    const std::uint8_t code = screen[2 * static_cast<std::size_t>(at)];
+    const std::uint8_t attribute = screen[2 * static_cast<std::size_t>(at) + 1];
+    const bool unwritten = code == ' ' && attribute == console::kStartAttribute;
+    cells[static_cast<std::size_t>(at)] =
+        options_.keep_unwritten && unwritten ? kUnwritten : CellOf(code, attribute);
+  }
+  return cells;
+}
 
 void Renderer::MoveTo(int row, int column, std::string& out) {
   if (row == row_ && column == column_) return;
@@ -69,8 +87,17 @@ void Renderer::MoveTo(int row, int column, std::string& out) {
   column_ = column;
 }
 
-void Renderer::SetAttribute(std::uint8_t attribute, std::string& out) {
-  if (!options_.colour || attribute_ == attribute) return;
+void Renderer::SetColours(Cell cell, std::string& out) {
+  if (!options_.colour) return;
+  const int wanted = ColourState(cell);
+  if (attribute_ == wanted) return;
+  if (wanted == kOwnColours) {
+    // Until a colour is sent the terminal keeps its own.
+    if (sent_colour_) out += kNormalAttributes;
+    attribute_ = kOwnColours;
+    return;
+  }
+  const auto attribute = static_cast<std::uint8_t>(wanted);
   out += "\x1b[";
   if (attribute_ < 0) {
     out += Blinks(attribute) ? "0;5;" : "0;";
@@ -90,7 +117,8 @@ void Renderer::SetAttribute(std::uint8_t attribute, std::string& out) {
     if (BackgroundParameter(old) != BackgroundParameter(attribute)) parameter(BackgroundParameter(attribute));
   }
   out += 'm';
-  attribute_ = attribute;
+  attribute_ = wanted;
+  sent_colour_ = true;
 }
 
 void Renderer::WriteGlyph(std::uint8_t code, std::string& out) {
@@ -105,54 +133,64 @@ void Renderer::WriteGlyph(std::uint8_t code, std::string& out) {
 }
 
 void Renderer::Render(const ScreenMemory& screen, const CursorView& cursor, std::string& out) {
+  Render(CellsOf(screen), cursor, out);
+}
+
+void Renderer::Render(const Cells& cells, const CursorView& cursor, std::string& out) {
   if (TooSmall()) {
     RenderNotice(out);
     return;
   }
-  if (whole_) {
-    if (options_.clear_on_repaint || notice_shown_) {
-      if (options_.colour) out += kNormalAttributes;
-      out += kEraseScreen;
-      attribute_ = -1;
+  if (notice_shown_) LeaveNotice(out);
+  if (whole_ && options_.clear_on_repaint) {
+    if (sent_colour_) {
+      out += kNormalAttributes;
+      attribute_ = kOwnColours;
     }
-    notice_shown_ = false;
+    out += kEraseScreen;
   }
+  whole_ = false;
   const int rows = ShownRows();
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      const std::uint16_t cell = CellAt(screen, row, column);
-      const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
-      if (!whole_ && shown_[index] == cell) continue;
-      // A short run of unchanged cells in the current colours since the
+      const auto index = static_cast<std::size_t>(CellIndex(row, column));
+      const Cell cell = cells[index];
+      if (shown_[index] == cell) continue;
+      // The user's own text stays where the program has written nothing.
+      if (options_.keep_unwritten && !painted_[index] && cell == kUnwritten) continue;
+      // A short run of known cells in the current colours since the
       // terminal's cursor is cheaper to write again than to jump over.
       if (row == row_ && column > column_ && column - column_ <= kLongestRewrittenGap) {
-        bool same_colours = true;
+        bool rewritable = true;
         for (int c = column_; c < column; ++c) {
-          const std::size_t gap = index - static_cast<std::size_t>(column - c);
-          same_colours = same_colours && (!options_.colour || (shown_[gap] >> 8) == attribute_);
+          const Cell gap = shown_[index - static_cast<std::size_t>(column - c)];
+          rewritable = rewritable && gap != kUnknown && (!options_.colour || ColourState(gap) == attribute_);
         }
-        if (same_colours) {
+        if (rewritable) {
           for (int c = column_; c < column;) {
-            const std::size_t gap = index - static_cast<std::size_t>(column - c);
-            WriteGlyph(static_cast<std::uint8_t>(shown_[gap] & 0xFF), out);
+            const Cell gap = shown_[index - static_cast<std::size_t>(column - c)];
+            WriteGlyph(static_cast<std::uint8_t>(gap & 0xFF), out);
             c = column_;
           }
         }
       }
       MoveTo(row, column, out);
-      SetAttribute(static_cast<std::uint8_t>(cell >> 8), out);
+      SetColours(cell, out);
       WriteGlyph(static_cast<std::uint8_t>(cell & 0xFF), out);
       shown_[index] = cell;
+      painted_[index] = true;
     }
   }
-  whole_ = false;
   RenderCursor(cursor, out);
 }
 
 void Renderer::RenderCursor(const CursorView& cursor, std::string& out) {
   const bool show = cursor.shape != CursorShape::kHidden && cursor.row <= ShownRows();
   if (!show) {
-    if (visible_ != false) out += kHideCursor;
+    if (options_.hide_cursor && visible_ != false) {
+      out += kHideCursor;
+      sent_hide_ = true;
+    }
     visible_ = false;
     return;
   }
@@ -161,13 +199,30 @@ void Renderer::RenderCursor(const CursorView& cursor, std::string& out) {
     const bool insert = cursor.shape == CursorShape::kInsert;
     if (options_.linux_cursor) {
       out += insert ? kLinuxInsert : kLinuxUnderline;
-    } else {
+      sent_shape_ = true;
+    } else if (options_.cursor_shapes) {
       out += insert ? kDecscusrInsert : kDecscusrUnderline;
+      sent_shape_ = true;
     }
     shape_ = cursor.shape;
   }
-  if (visible_ != true) out += kShowCursor;
+  if (options_.hide_cursor && visible_ != true) out += kShowCursor;
   visible_ = true;
+}
+
+void Renderer::AppendBlanks(int row, int column, int count, std::string& out) const {
+  out += "\x1b[";
+  AppendNumber(row, out);
+  out += ';';
+  AppendNumber(column, out);
+  out += 'H';
+  if (options_.erase_characters) {
+    out += "\x1b[";
+    AppendNumber(count, out);
+    out += 'X';
+  } else {
+    out.append(static_cast<std::size_t>(count), ' ');
+  }
 }
 
 void Renderer::RenderNotice(std::string& out) {
@@ -176,35 +231,96 @@ void Renderer::RenderNotice(std::string& out) {
                              std::to_string(kMinimumSize.rows) + ", has " + std::to_string(size_.columns) +
                              "x" + std::to_string(size_.rows);
   const std::string shown = notice.substr(0, static_cast<std::size_t>(std::max(size_.columns, 1)));
-  if (options_.colour) out += kNormalAttributes;
-  out += kHideCursor;
-  out += kEraseScreen;
-  const int row = std::max(1, (size_.rows + 1) / 2);
-  const int column = std::max(1, (size_.columns - static_cast<int>(shown.size())) / 2 + 1);
+  if (sent_colour_) out += kNormalAttributes;
+  if (options_.hide_cursor) {
+    out += kHideCursor;
+    sent_hide_ = true;
+  }
+  if (options_.keep_unwritten) {
+    // Only what the program drew goes, as far as the terminal still shows it.
+    std::string blanks = BlankSequence();
+    if (sent_colour_ && blanks.starts_with(kNormalAttributes)) blanks.erase(0, kNormalAttributes.size());
+    out += blanks;
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const auto index = static_cast<std::size_t>(CellIndex(row, column));
+        const bool visible = row <= size_.rows && column <= size_.columns;
+        shown_[index] = painted_[index] && visible ? kUnwritten : kUnknown;
+      }
+    }
+  } else {
+    out += kEraseScreen;
+    shown_.fill(kUnknown);
+  }
+  notice_row_ = std::max(1, (size_.rows + 1) / 2);
+  notice_column_ = std::max(1, (size_.columns - static_cast<int>(shown.size())) / 2 + 1);
+  notice_length_ = static_cast<int>(shown.size());
   row_ = column_ = 0;
-  MoveTo(row, column, out);
+  MoveTo(notice_row_, notice_column_, out);
   out += shown;
-  Invalidate();
+  whole_ = true;
+  attribute_ = sent_colour_ ? kOwnColours : -1;
+  row_ = column_ = 0;
   visible_ = false;
+  shape_.reset();
   notice_shown_ = true;
+}
+
+void Renderer::LeaveNotice(std::string& out) {
+  notice_shown_ = false;
+  if (options_.keep_unwritten) {
+    if (sent_colour_ && attribute_ != kOwnColours) {
+      out += kNormalAttributes;
+      attribute_ = kOwnColours;
+    }
+    AppendBlanks(notice_row_, notice_column_, notice_length_, out);
+    row_ = column_ = 0;
+    return;
+  }
+  if (sent_colour_) {
+    out += kNormalAttributes;
+    attribute_ = kOwnColours;
+  }
+  out += kEraseScreen;
+  whole_ = false;
 }
 
 std::string Renderer::RestoreSequence() const {
   std::string out;
-  if (options_.colour) out += kNormalAttributes;
-  out += options_.linux_cursor ? kLinuxDefault : kDecscusrDefault;
-  out += kShowCursor;
+  if (sent_colour_) out += kNormalAttributes;
+  if (sent_shape_) out += options_.linux_cursor ? kLinuxDefault : kDecscusrDefault;
+  if (sent_hide_) out += kShowCursor;
   return out;
 }
 
 std::string Renderer::BlankSequence() const {
   std::string out;
-  if (options_.colour) out += kNormalAttributes;
-  const int rows = std::min(kRows, size_.rows);
+  if (sent_colour_) out += kNormalAttributes;
+  const int rows = ShownRows();
+  const int columns = std::min(kColumns, size_.columns);
+  const auto needs_blank = [&](int row, int column) {
+    const auto index = static_cast<std::size_t>(CellIndex(row, column));
+    if (!painted_[index]) return false;
+    const Cell cell = shown_[index];
+    if (cell == kUnknown) return true;
+    const bool blank_glyph = (cell & 0xFF) == ' ';
+    return !blank_glyph || (options_.colour && (cell & kTerminalColours) == 0);
+  };
   for (int row = 1; row <= rows; ++row) {
-    out += "\x1b[" + std::to_string(row) + "H\x1b[" + std::to_string(kColumns) + "X";
+    for (int column = 1; column <= columns;) {
+      if (!needs_blank(row, column)) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end <= columns && needs_blank(row, end)) ++end;
+      AppendBlanks(row, column, end - column, out);
+      column = end;
+    }
   }
-  out += "\x1b[H";
+  if (notice_shown_ && options_.keep_unwritten) {
+    AppendBlanks(notice_row_, notice_column_, notice_length_, out);
+  }
   return out;
 }
 

@@ -44,6 +44,12 @@ TerminalCapabilities LookUpCapabilities(const std::string& term, int fd) {
   if (caps.leave_alternate_screen.empty()) caps.enter_alternate_screen.clear();
   if (std::string bell = StringCapability("bel"); !bell.empty()) caps.bell = bell;
   caps.linux_console = term == "linux" || term.starts_with("linux-");
+  caps.colours = tigetnum("colors") >= 8 && !StringCapability("setaf").empty() &&
+                 !StringCapability("setab").empty();
+  caps.erase_characters = !StringCapability("ech").empty();
+  caps.hide_cursor = !StringCapability("civis").empty();
+  caps.cursor_shapes = !StringCapability("Ss").empty();
+  caps.utf8 = tigetnum("U8") != 0;
 
   namespace pc = console::pc_keys;
   auto f = [](int n) { return pc::FunctionKey(n).plain; };

@@ -15,4 +15,11 @@ termios RawModes(const termios& user_modes) {
   return raw;
 }
 
+termios ScreenOnlyModes(const termios& user_modes) {
+  termios modes = user_modes;
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  return modes;
+}
+
 }  // namespace quorvantel::terminal

@@ -16,11 +16,13 @@ namespace quorvantel::terminal {
 namespace {
 
 // Everything the handlers touch lives here, written by the main flow only
-// while the signals are blocked.
-constexpr std::size_t kRestoreCapacity = 8192;
+// while the signals are blocked. The restore of a terminal without an
+// alternate screen blanks cell by cell, so it can be some kilobytes long.
+constexpr std::size_t kRestoreCapacity = 32768;
 char g_restore_bytes[kRestoreCapacity];
 std::size_t g_restore_length = 0;
-int g_restore_fd = -1;
+int g_restore_bytes_fd = -1;
+int g_restore_modes_fd = -1;
 termios g_user_modes{};
 volatile sig_atomic_t g_restore_armed = 0;
 
@@ -30,8 +32,24 @@ std::array<int, 2> g_wake_pipe{-1, -1};
 bool g_installed = false;
 std::terminate_handler g_previous_terminate = nullptr;
 
-constexpr std::array<int, 4> kEndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array<int, 7> kHandledSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// The stack the crash handlers run on: a stack overflow leaves none.
+constexpr std::size_t kCrashStackSize = 64 * 1024;
+alignas(16) char g_crash_stack[kCrashStackSize];
+
+constexpr std::array kEndingSignals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE,  SIGALRM,
+                                    SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr std::array kJobSignals{SIGTSTP, SIGCONT, SIGWINCH};
+
+constexpr std::size_t kHandledCount = kEndingSignals.size() + kCrashSignals.size() + kJobSignals.size();
+
+// The actions the signals had before installation, put back at removal.
+struct SavedAction {
+  int signal_number = 0;
+  struct sigaction action {};
+  bool replaced = false;
+};
+std::array<SavedAction, kHandledCount> g_saved{};
 
 void WriteAllSafely(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -52,14 +70,17 @@ void Wake() {
   errno = saved_errno;
 }
 
+// The signals whose handlers read or change the shared state above.
 sigset_t HandledSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal_number : kHandledSignals) sigaddset(&set, signal_number);
+  for (int signal_number : kEndingSignals) sigaddset(&set, signal_number);
+  for (int signal_number : kJobSignals) sigaddset(&set, signal_number);
   return set;
 }
 
 // Runs with the handled signals blocked, so no handler sees half an update.
+// (A crash signal cannot be held off; its handler only reads.)
 template <typename F>
 void WithSignalsBlocked(F&& update) {
   const sigset_t set = HandledSet();
@@ -69,7 +90,11 @@ void WithSignalsBlocked(F&& update) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void OnEndingSignal(int signal_number) {
+// Gives the terminal back, then ends the process by the signal with its
+// default action. For a crash raised by the processor, the return from
+// raise() is never reached: the signal is delivered as soon as it is
+// unblocked.
+void EndBySignal(int signal_number) {
   RestoreTerminalNow();
   signal(signal_number, SIG_DFL);
   sigset_t set;
@@ -78,6 +103,8 @@ void OnEndingSignal(int signal_number) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(signal_number);
 }
+
+void OnEndingSignal(int signal_number) { EndBySignal(signal_number); }
 
 void OnStop(int) {
   const int saved_errno = errno;
@@ -107,14 +134,19 @@ void OnTerminate() {
   std::abort();
 }
 
-void SetHandler(int signal_number, void (*handler)(int)) {
+// Takes the signal unless the process inherited it as ignored (`always`:
+// take it anyway); the earlier action is kept for RemoveTerminalSignals.
+void SetHandler(SavedAction& saved, int signal_number, void (*handler)(int), int flags, bool always) {
+  saved.signal_number = signal_number;
+  saved.replaced = false;
+  if (sigaction(signal_number, nullptr, &saved.action) != 0) return;
+  if (!always && saved.action.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
   // Every handled signal is held off while one handler runs.
   action.sa_mask = HandledSet();
-  action.sa_flags = SA_RESTART;
-  sigaction(signal_number, &action, nullptr);
+  action.sa_flags = flags;
+  saved.replaced = sigaction(signal_number, &action, nullptr) == 0;
 }
 
 }  // namespace
@@ -127,10 +159,23 @@ void InstallTerminalSignals() {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  for (int signal_number : kEndingSignals) SetHandler(signal_number, OnEndingSignal);
-  SetHandler(SIGTSTP, OnStop);
-  SetHandler(SIGCONT, OnContinue);
-  SetHandler(SIGWINCH, OnResize);
+  stack_t crash_stack{};
+  crash_stack.ss_sp = g_crash_stack;
+  crash_stack.ss_size = sizeof g_crash_stack;
+  const bool have_crash_stack = sigaltstack(&crash_stack, nullptr) == 0;
+
+  std::size_t at = 0;
+  for (int signal_number : kEndingSignals) {
+    SetHandler(g_saved[at++], signal_number, OnEndingSignal, SA_RESTART, false);
+  }
+  for (int signal_number : kCrashSignals) {
+    // A second crash inside the handler takes the default action at once.
+    const int flags = SA_RESETHAND | (have_crash_stack ? SA_ONSTACK : 0);
+    SetHandler(g_saved[at++], signal_number, EndBySignal, flags, false);
+  }
+  SetHandler(g_saved[at++], SIGTSTP, OnStop, SA_RESTART, false);
+  SetHandler(g_saved[at++], SIGCONT, OnContinue, SA_RESTART, true);
+  SetHandler(g_saved[at++], SIGWINCH, OnResize, SA_RESTART, true);
   g_previous_terminate = std::set_terminate(OnTerminate);
   static bool exit_hook = false;
   if (!exit_hook) {
@@ -142,7 +187,10 @@ void InstallTerminalSignals() {
 
 void RemoveTerminalSignals() {
   if (!g_installed) return;
-  for (int signal_number : kHandledSignals) signal(signal_number, SIG_DFL);
+  for (SavedAction& saved : g_saved) {
+    if (saved.replaced) sigaction(saved.signal_number, &saved.action, nullptr);
+    saved.replaced = false;
+  }
   std::set_terminate(g_previous_terminate);
   for (int& fd : g_wake_pipe) {
     close(fd);
@@ -151,11 +199,12 @@ void RemoveTerminalSignals() {
   g_installed = false;
 }
 
-void PrepareTerminalRestore(int fd, const termios& user_modes, std::string_view bytes) {
+void PrepareTerminalRestore(int bytes_fd, int modes_fd, const termios& user_modes, std::string_view bytes) {
   WithSignalsBlocked([&] {
     g_restore_length = std::min(bytes.size(), kRestoreCapacity);
     std::memcpy(g_restore_bytes, bytes.data(), g_restore_length);
-    g_restore_fd = fd;
+    g_restore_bytes_fd = bytes_fd;
+    g_restore_modes_fd = modes_fd;
     g_user_modes = user_modes;
     g_restore_armed = 1;
   });
@@ -169,8 +218,8 @@ void RestoreTerminalNow() {
   if (g_restore_armed == 0) return;
   g_restore_armed = 0;
   const int saved_errno = errno;
-  WriteAllSafely(g_restore_fd, g_restore_bytes, g_restore_length);
-  tcsetattr(g_restore_fd, TCSADRAIN, &g_user_modes);
+  if (g_restore_bytes_fd >= 0) WriteAllSafely(g_restore_bytes_fd, g_restore_bytes, g_restore_length);
+  tcsetattr(g_restore_modes_fd, TCSADRAIN, &g_user_modes);
   errno = saved_errno;
 }
 

@@ -4,11 +4,20 @@
 // are prepared in advance, and the main flow learns of a resize or a
 // continue through flags and a byte on a self-pipe, which wakes its poll().
 //
-// SIGTERM, SIGHUP, SIGINT, SIGQUIT: the terminal is given back, then the
-// signal is raised again with its default action, so the parent sees it.
-// SIGTSTP: the terminal is given back and the process stops; SIGCONT wakes
-// the main flow, which takes the terminal again and repaints. SIGWINCH wakes
-// the main flow to read the new size.
+// Every signal whose default action ends the process gives the terminal
+// back first (the prepared bytes, then the modes) and is then raised again
+// with its default action, so that the parent sees the process end by it:
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+// SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, and the crash signals SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP and SIGSYS (these on a stack of
+// their own, so that a stack overflow is caught too). std::terminate does
+// the same before it aborts. SIGTSTP: the terminal is given back and the
+// process stops; SIGCONT wakes the main flow, which takes the terminal again
+// and repaints. SIGWINCH wakes the main flow to read the new size.
+//
+// A signal that the process inherited as ignored (SIGHUP under nohup,
+// SIGINT and SIGQUIT in a background job of a shell without job control)
+// stays ignored. SIGCONT and SIGWINCH, which end nothing, are always taken.
 
 #include <termios.h>
 
@@ -26,12 +35,14 @@ struct PendingSignals {
 // terminal is given back on those ways out too.
 void InstallTerminalSignals();
 
-// The handlers stop giving the terminal back and are taken away.
+// The handlers stop giving the terminal back and are taken away; every
+// signal gets back the action it had before InstallTerminalSignals.
 void RemoveTerminalSignals();
 
-// What the handlers give back: the bytes written to `fd`, then the modes
-// `user_modes` set on it. Safe to call again whenever the bytes change.
-void PrepareTerminalRestore(int fd, const termios& user_modes, std::string_view bytes);
+// What the handlers give back: the bytes written to `bytes_fd`, then the
+// modes `user_modes` set on `modes_fd`. Safe to call again whenever the
+// bytes change.
+void PrepareTerminalRestore(int bytes_fd, int modes_fd, const termios& user_modes, std::string_view bytes);
 
 // Nothing is to be given back (the terminal has been given back already).
 void ForgetTerminalRestore();

@@ -1,8 +1,10 @@
 #include "terminal/tty_terminal.hpp"
 
 #include <langinfo.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,13 +98,58 @@ TerminalSetup SetupFromEnvironment() {
 
 namespace {
 
-TerminalCapabilities CapabilitiesFor(const TerminalSetup& setup, bool output_is_terminal) {
-  if (!output_is_terminal) return {};
+TerminalCapabilities CapabilitiesFor(const TerminalSetup& setup, int screen_fd) {
+  if (screen_fd < 0) return {};
   if (setup.term == "dumb") {
     throw TerminalUnusable("quorvantel: a terminal of type \"dumb\" cannot show the screen");
   }
   if (!setup.term || setup.term->empty()) return XtermCapabilities();
-  return LookUpCapabilities(*setup.term, setup.output_fd);
+  return LookUpCapabilities(*setup.term, screen_fd);
+}
+
+// Standard output when it is a terminal, otherwise the controlling terminal
+// (opened here), otherwise -1. A controlling terminal of type "dumb" is not
+// taken: it could not show the screen, and the program runs as without one.
+int ScreenFdFor(const TerminalSetup& setup, bool output_is_terminal) {
+  if (output_is_terminal) return setup.output_fd;
+  if (setup.controlling_terminal.empty() || setup.term == "dumb") return -1;
+  int fd;
+  do {
+    fd = open(setup.controlling_terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0 && isatty(fd) != 1) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SameTerminal(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
+         S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
+}
+
+// Writes all of `bytes` to `fd`, waiting while it is full; false when the
+// other side has gone.
+bool WriteAll(int fd, std::string_view bytes, std::uint64_t& count) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd output{fd, POLLOUT, 0};
+        if (poll(&output, 1, -1) < 0 && errno != EINTR) return false;
+        if ((output.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+        continue;
+      }
+      return false;
+    }
+    count += static_cast<std::uint64_t>(written);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 }  // namespace
@@ -112,20 +159,27 @@ PosixTerminal::PosixTerminal(const TerminalSetup& setup)
       output_fd_(setup.output_fd),
       input_is_terminal_(isatty(setup.input_fd) == 1),
       output_is_terminal_(isatty(setup.output_fd) == 1),
-      capabilities_(CapabilitiesFor(setup, output_is_terminal_)),
+      screen_fd_(ScreenFdFor(setup, output_is_terminal_)),
+      screen_fd_opened_(screen_fd_ >= 0 && !output_is_terminal_),
+      capabilities_(CapabilitiesFor(setup, screen_fd_)),
       decoder_(setup.utf8, capabilities_.keys),
-      renderer_(RenderOptions{.colour = !setup.no_color,
-                              .utf8 = setup.utf8,
+      renderer_(RenderOptions{.colour = !setup.no_color && capabilities_.colours,
+                              .utf8 = setup.utf8 && capabilities_.utf8,
                               .linux_cursor = capabilities_.linux_console,
-                              .clear_on_repaint = !capabilities_.enter_alternate_screen.empty()}) {
-  if (output_is_terminal_) renderer_.SetSize(QuerySize());
-  tty_fd_ = input_is_terminal_ ? input_fd_ : (output_is_terminal_ ? output_fd_ : -1);
+                              .clear_on_repaint = !capabilities_.enter_alternate_screen.empty(),
+                              .cursor_shapes = capabilities_.cursor_shapes,
+                              .hide_cursor = capabilities_.hide_cursor,
+                              .erase_characters = capabilities_.erase_characters,
+                              .keep_unwritten = capabilities_.enter_alternate_screen.empty()}) {
+  if (ShowsScreen()) renderer_.SetSize(QuerySize());
+  keyboard_is_screen_ = input_is_terminal_ && ShowsScreen() && SameTerminal(input_fd_, screen_fd_);
+  tty_fd_ = input_is_terminal_ ? input_fd_ : screen_fd_;
   if (tty_fd_ >= 0 && tcgetattr(tty_fd_, &user_modes_) == 0) {
     have_user_modes_ = true;
     InstallTerminalSignals();
     TakeTerminal();
   }
-  if (input_is_terminal_ && output_is_terminal_) ReadStartupCursor();
+  if (keyboard_is_screen_) ReadStartupCursor();
 }
 
 PosixTerminal::~PosixTerminal() { GiveBackTerminal(); }
@@ -138,54 +192,66 @@ std::unique_ptr<PosixTerminal> OpenTerminal() { return OpenTerminal(SetupFromEnv
 
 TerminalSize PosixTerminal::QuerySize() const {
   winsize size{};
-  if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+  if (ioctl(screen_fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
     return TerminalSize{};
   }
   return {size.ws_row, size.ws_col};
 }
 
 void PosixTerminal::TakeTerminal() {
-  const termios raw = RawModes(user_modes_);
+  // The keyboard's terminal is raw; a terminal that only shows the screen
+  // keeps its signal keys, since its keys are never read.
+  const termios modes = input_is_terminal_ ? RawModes(user_modes_) : ScreenOnlyModes(user_modes_);
+  prepared_.clear();
   PrepareRestore();
-  tcsetattr(tty_fd_, TCSADRAIN, &raw);
-  if (alternate_) Send(capabilities_.enter_alternate_screen);
+  tcsetattr(tty_fd_, TCSADRAIN, &modes);
+  if (alternate_) SendToScreen(capabilities_.enter_alternate_screen);
 }
 
 std::string PosixTerminal::RestoreBytes() const {
-  if (!output_is_terminal_) return {};
-  std::string bytes = renderer_.RestoreSequence();
-  if (alternate_) {
-    bytes += capabilities_.leave_alternate_screen;
-  } else if (drawing_) {
+  if (!ShowsScreen()) return {};
+  if (alternate_) return renderer_.RestoreSequence() + capabilities_.leave_alternate_screen;
+  std::string bytes;
+  if (drawing_) {
+    // Only the cells the program painted are blanked; the cursor goes where
+    // the console's cursor is.
     bytes += renderer_.BlankSequence();
-    bytes += CursorTo(std::min(last_cursor_.row, renderer_.ShownRows()), last_cursor_.column);
+    bytes += CursorTo(std::min(last_cursor_.row, renderer_.ShownRows()),
+                      std::clamp(last_cursor_.column, 1, kColumns));
   }
+  bytes += renderer_.RestoreSequence();
   return bytes;
 }
 
 void PosixTerminal::PrepareRestore() {
-  if (have_user_modes_) PrepareTerminalRestore(tty_fd_, user_modes_, RestoreBytes());
+  if (!have_user_modes_) return;
+  std::string bytes = RestoreBytes();
+  if (bytes == prepared_ && !prepared_.empty()) return;
+  PrepareTerminalRestore(screen_fd_, tty_fd_, user_modes_, bytes);
+  prepared_ = std::move(bytes);
 }
 
 void PosixTerminal::GiveBackTerminal() {
   if (given_back_) return;
   given_back_ = true;
-  if (!have_user_modes_) return;
-  ForgetTerminalRestore();
-  std::string bytes = RestoreBytes();
-  // The report stays readable on the user's own screen after the program.
-  if (drawing_ && !report_.empty()) {
-    const std::size_t first = report_.find_first_not_of("\r\n");
-    const std::size_t last = report_.find_last_not_of("\r\n");
-    if (first != std::string::npos) bytes += report_.substr(first, last - first + 1) + "\r\n";
+  if (have_user_modes_) {
+    ForgetTerminalRestore();
+    std::string bytes = RestoreBytes();
+    // The report stays readable on the user's own screen after the program.
+    if (report_drawn_) {
+      const std::size_t first = report_.find_first_not_of("\r\n");
+      const std::size_t last = report_.find_last_not_of("\r\n");
+      if (first != std::string::npos) bytes += report_.substr(first, last - first + 1) + "\r\n";
+    }
+    SendToScreen(bytes);
+    tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
+    RemoveTerminalSignals();
   }
-  Send(bytes);
-  tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
-  RemoveTerminalSignals();
+  if (screen_fd_opened_) close(screen_fd_);
 }
 
 void PosixTerminal::ReadStartupCursor() {
-  Send("\x1b[6n");
+  SendToScreen("\x1b[6n");
   // Keys typed meanwhile stay in the input, in order, around the answer.
   const auto deadline = Clock::now() + kCursorReportWait;
   while (!TakeCursorReport(input_, startup_cursor_)) {
@@ -197,21 +263,13 @@ void PosixTerminal::ReadStartupCursor() {
 
 ScreenPosition PosixTerminal::StartupCursor() { return startup_cursor_; }
 
-void PosixTerminal::Send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(output_fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        pollfd output{output_fd_, POLLOUT, 0};
-        poll(&output, 1, -1);
-        continue;
-      }
-      return;  // the terminal has gone: nothing more can be shown
-    }
-    bytes_sent_ += static_cast<std::uint64_t>(written);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+void PosixTerminal::SendToScreen(std::string_view bytes) {
+  if (screen_fd_ >= 0) WriteAll(screen_fd_, bytes, bytes_sent_);
+}
+
+void PosixTerminal::WriteToOutput(std::string_view bytes) {
+  std::uint64_t ignored = 0;
+  WriteAll(output_fd_, bytes, ignored);
 }
 
 void PosixTerminal::HandleSignals() {
@@ -223,7 +281,7 @@ void PosixTerminal::HandleSignals() {
     TakeTerminal();
     renderer_.Invalidate();
   }
-  if ((pending.resized || pending.continued) && output_is_terminal_) {
+  if ((pending.resized || pending.continued) && ShowsScreen()) {
     renderer_.SetSize(QuerySize());
     Repaint();
   }
@@ -231,16 +289,22 @@ void PosixTerminal::HandleSignals() {
 
 void PosixTerminal::Repaint() {
   if (!drawing_ || !have_last_) return;
-  renderer_.Render(last_screen_, last_cursor_, out_);
-  // What is drawn now moves the terminal's cursor away from a report.
-  if (!out_.empty()) report_at_cursor_ = false;
-  Send(out_);
+  if (report_drawn_) {
+    const CursorView cursor{report_row_, std::min(report_column_, kColumns), last_cursor_.shape};
+    renderer_.Render(report_cells_, cursor, out_);
+  } else {
+    renderer_.Render(last_screen_, last_cursor_, out_);
+  }
+  if (out_.empty()) return;
+  // What is about to be sent is undone by every way out from now on.
+  PrepareRestore();
+  SendToScreen(out_);
   out_.clear();
 }
 
 void PosixTerminal::Present(const ScreenMemory& screen, const CursorView& cursor) {
   HandleSignals();
-  if (!output_is_terminal_) return;
+  if (!ShowsScreen()) return;
   std::copy_n(screen.begin(), kShownBytes, last_screen_.begin());
   last_cursor_ = cursor;
   have_last_ = true;
@@ -249,40 +313,54 @@ void PosixTerminal::Present(const ScreenMemory& screen, const CursorView& cursor
     if (ShowsNothing(screen, cursor)) return;
     drawing_ = true;
     alternate_ = !capabilities_.enter_alternate_screen.empty();
-    // A signal that comes once the first byte is out must already leave the
-    // alternate screen (or blank what was drawn).
-    PrepareRestore();
     out_ += capabilities_.enter_alternate_screen;
   }
   Repaint();
-  // Without an alternate screen the restore puts the cursor back where the
-  // console's cursor is.
-  if (!alternate_) PrepareRestore();
 }
 
-void PosixTerminal::Beep() {
-  if (output_is_terminal_) Send(capabilities_.bell);
-}
+void PosixTerminal::Beep() { SendToScreen(capabilities_.bell); }
 
 bool PosixTerminal::EscapeDelayOver() const { return Clock::now() - last_input_ >= kEscapeDelay; }
+
+bool PosixTerminal::KeysUnseen() const { return input_is_terminal_ && drawing_ && renderer_.TooSmall(); }
 
 bool PosixTerminal::ReadInput(int timeout_ms) {
   pollfd fds[2] = {{input_fd_, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
   const int ready = poll(fds, count, timeout_ms);
-  if (ready <= 0) return false;
+  if (ready < 0) {
+    // Only an interruption is worth another try; anything else would only
+    // come back at once, again and again.
+    if (errno != EINTR && errno != EAGAIN) end_of_input_ = true;
+    return false;
+  }
+  if (ready == 0) return false;
   if (count == 2 && (fds[1].revents & POLLIN) != 0) HandleSignals();
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+  const short events = fds[0].revents;
+  if ((events & POLLNVAL) != 0) {
+    end_of_input_ = true;  // not an open file: there is no input at all
+    return true;
+  }
+  if ((events & (POLLIN | POLLHUP | POLLERR)) != 0) {
     char chunk[kReadChunk];
     const ssize_t got = read(input_fd_, chunk, sizeof chunk);
     if (got > 0) {
+      if (KeysUnseen()) {
+        // Typed while the form cannot be seen: dropped, with any part of a
+        // key that came before.
+        input_.clear();
+        overlong_ = OverlongSequence::kNone;
+        return true;
+      }
       // After a pause as long as the Esc delay, an over-long sequence has
       // ended: what comes now is typed.
       if (EscapeDelayOver()) overlong_ = OverlongSequence::kNone;
       input_.append(chunk, static_cast<std::size_t>(got));
       last_input_ = Clock::now();
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-      end_of_input_ = true;  // end of the file, or the terminal has gone away
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN) || (events & POLLIN) == 0) {
+      // The end of the file, or the terminal has gone away: a hang-up or an
+      // error with nothing left to read ends the input.
+      end_of_input_ = true;
     }
   }
   return true;
@@ -357,19 +435,56 @@ void PosixTerminal::DiscardKeys() {
   keys_.clear();
 }
 
-void PosixTerminal::WriteReport(std::string_view bytes) {
-  if (output_is_terminal_ && drawing_) {
-    // The report starts at the console's cursor, which a hidden cursor
-    // does not show on the terminal; later parts follow on from it.
-    if (!report_at_cursor_) {
-      Send(CursorTo(std::min(last_cursor_.row, renderer_.ShownRows()),
-                    std::clamp(last_cursor_.column, 1, kColumns)));
-      renderer_.CursorMovedElsewhere();
-      report_at_cursor_ = true;
-    }
-    report_.append(bytes);
+void PosixTerminal::ReportNewLine() {
+  const int bottom = std::max(kMinimumSize.rows, renderer_.ShownRows());
+  if (report_row_ < bottom) {
+    ++report_row_;
+    return;
   }
-  Send(bytes);
+  // The last line: what is above moves up, as on a terminal.
+  const auto row_start = [](int row) { return static_cast<std::ptrdiff_t>(CellIndex(row, 1)); };
+  std::copy(report_cells_.begin() + row_start(2), report_cells_.begin() + row_start(bottom + 1),
+            report_cells_.begin() + row_start(1));
+  std::fill(report_cells_.begin() + row_start(bottom), report_cells_.begin() + row_start(bottom + 1),
+            alternate_ ? (' ' | kTerminalColours) : kUnwritten);
+}
+
+void PosixTerminal::ReportByte(char byte) {
+  if (byte == '\r') {
+    report_column_ = 1;
+    return;
+  }
+  if (byte == '\n') {
+    ReportNewLine();
+    return;
+  }
+  if (report_column_ > kColumns) {
+    report_column_ = 1;
+    ReportNewLine();
+  }
+  report_cells_[static_cast<std::size_t>(CellIndex(report_row_, report_column_))] =
+      static_cast<std::uint8_t>(byte) | kTerminalColours;
+  ++report_column_;
+}
+
+void PosixTerminal::WriteReport(std::string_view bytes) {
+  if (!output_is_terminal_ || !drawing_) {
+    // Standard output is a file, a pipe or a terminal on which nothing is
+    // drawn: the report goes there as plain text.
+    WriteToOutput(bytes);
+    return;
+  }
+  // On the screen the report is drawn with everything else, from the
+  // console's cursor on, so that every repaint shows it again.
+  if (!report_drawn_) {
+    report_cells_ = renderer_.CellsOf(last_screen_);
+    report_row_ = std::clamp(last_cursor_.row, 1, std::max(kMinimumSize.rows, renderer_.ShownRows()));
+    report_column_ = std::clamp(last_cursor_.column, 1, kColumns);
+    report_drawn_ = true;
+  }
+  for (const char byte : bytes) ReportByte(byte);
+  report_.append(bytes);
+  Repaint();
 }
 
 void PosixTerminal::Pause(int milliseconds) {

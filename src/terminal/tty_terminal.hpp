@@ -14,14 +14,31 @@
 //   }
 //
 // OpenTerminal reads TERM, NO_COLOR and the character set of the locale
-// (LC_ALL / LC_CTYPE / LANG; the program's own locale is left unchanged). On
-// a terminal it switches to raw modes, reads the start-up cursor position
-// and installs the signal handlers. The screen is drawn on the alternate
-// screen from the first Present that has something to show. Destroying the
-// terminal gives everything back (modes, cursor, colours, the user's own
-// screen) and writes the fatal report, if there was one, once more on the
-// user's screen; std::terminate, exit() and the ending signals do the same.
-// Only one PosixTerminal may exist at a time.
+// (LC_ALL / LC_CTYPE / LANG; the program's own locale is left unchanged).
+//
+// Where the screen goes: standard output when it is a terminal; otherwise
+// the process's controlling terminal (/dev/tty), so that `quorvantel > file`
+// and `quorvantel | cat` still show the form (unless TERM is "dumb"); with
+// neither, nowhere (ShowsScreen() is false). Keys always come from standard input, and the
+// fatal report always goes to standard output.
+//
+// On a terminal it switches to raw modes (only echo and output processing
+// off when the terminal shows the screen but is not the keyboard), reads the
+// start-up cursor position when the keyboard is the terminal that shows the
+// screen, and installs the signal handlers. The screen is drawn on the
+// alternate screen from the first Present that has something to show; on a
+// terminal without one it is drawn over what the terminal shows, and only
+// the cells the program writes are touched. While the terminal is smaller
+// than 80 x 24 it shows a notice instead, and keys typed on it meanwhile are
+// dropped: nothing typed goes to a form that cannot be seen.
+//
+// A fatal report written while the screen is drawn becomes part of what is
+// drawn, so that a repaint (a resize, a continue after a stop, the way back
+// from the notice) shows it again. Destroying the terminal gives everything
+// back (modes, and of cursor and colours exactly what was changed, the
+// user's own screen) and writes the report, if there was one, once more on
+// the user's screen; std::terminate, exit() and the ending signals give the
+// terminal back too. Only one PosixTerminal may exist at a time.
 
 #include <sys/types.h>
 #include <termios.h>
@@ -61,6 +78,9 @@ struct TerminalSetup {
   std::optional<std::string> term;  // TERM; nullopt when unset
   bool no_color = false;            // NO_COLOR set and not empty
   bool utf8 = false;                // the locale's character set is UTF-8
+  // Where the screen goes when standard output is not a terminal; empty:
+  // nowhere.
+  std::string controlling_terminal = "/dev/tty";
 };
 
 // Reads TERM, NO_COLOR and the locale's character set of this process.
@@ -84,7 +104,10 @@ class PosixTerminal final : public Terminal {
   void WriteReport(std::string_view bytes) override;
   void Pause(int milliseconds) override;
 
-  // Bytes sent to the output terminal so far (for measuring).
+  // Whether there is a terminal to show the screen on.
+  bool ShowsScreen() const { return screen_fd_ >= 0; }
+
+  // Bytes sent to the terminal that shows the screen so far (for measuring).
   std::uint64_t bytes_sent() const { return bytes_sent_; }
 
  private:
@@ -96,16 +119,23 @@ class PosixTerminal final : public Terminal {
   bool ReadInput(int timeout_ms);
   void DecodeInput();
   bool EscapeDelayOver() const;
-  void Send(std::string_view bytes);
+  bool KeysUnseen() const;
+  void SendToScreen(std::string_view bytes);
+  void WriteToOutput(std::string_view bytes);
   void PrepareRestore();
   std::string RestoreBytes() const;
   TerminalSize QuerySize() const;
+  void ReportByte(char byte);
+  void ReportNewLine();
 
   int input_fd_;
   int output_fd_;
-  int tty_fd_ = -1;  // the terminal whose modes are changed
   bool input_is_terminal_;
   bool output_is_terminal_;
+  int screen_fd_;              // where the screen is drawn, -1 nowhere
+  bool screen_fd_opened_;      // screen_fd_ is the controlling terminal, opened here
+  int tty_fd_ = -1;            // the terminal whose modes are changed
+  bool keyboard_is_screen_ = false;  // standard input is the terminal that shows the screen
   TerminalCapabilities capabilities_;
   KeyDecoder decoder_;
   Renderer renderer_;
@@ -114,6 +144,7 @@ class PosixTerminal final : public Terminal {
   bool drawing_ = false;     // something has been drawn
   bool alternate_ = false;   // the alternate screen is in use
   bool given_back_ = false;
+  std::string prepared_;     // the restore the signal handlers hold
 
   ScreenMemory last_screen_{};
   CursorView last_cursor_{};
@@ -127,8 +158,12 @@ class PosixTerminal final : public Terminal {
   std::deque<KeyEvent> keys_;
   bool end_of_input_ = false;
 
-  std::string report_;  // the report as written on the program's screen
-  bool report_at_cursor_ = false;  // the terminal's cursor is where the report goes on
+  // The fatal report on the screen: the last screen with the report written
+  // over it from the console's cursor, as a terminal would show it.
+  bool report_drawn_ = false;
+  Cells report_cells_{};
+  int report_row_ = 1, report_column_ = 1;  // where its next character goes; column 81 past the edge
+  std::string report_;  // the report for the user's screen at the end
   std::uint64_t bytes_sent_ = 0;
   std::string out_;
 };

@@ -324,7 +324,7 @@ TEST_F(DialogueTest, SnapshotRemovedBeforeShutdownLeavesTheForm) {
 // The system's files, except that the disk fills up after half of every write.
 class FullDisk : public SnapshotFiles {
  public:
-  int CurrentDirectory(std::string& path) override { return system_.CurrentDirectory(path); }
+  int CurrentDirectory() override { return system_.CurrentDirectory(); }
   int Open(const std::string& path, OpenMode mode, int& handle) override {
     return system_.Open(path, mode, handle);
   }

@@ -101,8 +101,8 @@ class FaultyFiles final : public SnapshotFiles {
 
   std::size_t open_handles() const { return handles_.size(); }
 
-  int CurrentDirectory(std::string& path) override {
-    return current_directory_error != 0 ? current_directory_error : real_.CurrentDirectory(path);
+  int CurrentDirectory() override {
+    return current_directory_error != 0 ? current_directory_error : real_.CurrentDirectory();
   }
   int Open(const std::string& path, OpenMode mode, int& handle) override {
     if (open_error != 0) return open_error;

@@ -247,7 +247,8 @@ TEST_F(ProgramTest, CtrlCDuringAnEntryIsTheBreakReport) {
 }
 
 // The keys of a whole run in a file on standard input, with standard output
-// the terminal or a file.
+// the terminal or a file; with a file the form is still shown, on the
+// controlling terminal, and the file receives nothing.
 TEST_F(ProgramTest, KeysFromAFileRunToTheEnd) {
   for (const bool output_to_file : {false, true}) {
     SCOPED_TRACE(output_to_file ? "output to a file" : "output to the terminal");
@@ -259,12 +260,10 @@ TEST_F(ProgramTest, KeysFromAFileRunToTheEnd) {
     EXPECT_EQ(ExitStatus(session.WaitForEnd()), 0);
     EXPECT_FALSE(fs::exists(snapshot()));
     if (output_to_file) {
-      EXPECT_EQ(fs::file_size(directory() / "out"), 0u);  // the screen is for a terminal only
-      EXPECT_EQ(session.output(), "");
-    } else {
-      EXPECT_NE(session.output().find("TUESDAY"), std::string::npos);
-      EXPECT_FALSE(session.terminal().alternate_screen());
+      EXPECT_EQ(fs::file_size(directory() / "out"), 0u);
     }
+    EXPECT_NE(session.output().find("TUESDAY"), std::string::npos);
+    EXPECT_FALSE(session.terminal().alternate_screen());
   }
 }
 

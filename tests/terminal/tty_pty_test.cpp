@@ -185,6 +185,23 @@ TEST(TtyPty, UncaughtExceptionGivesTheTerminalBack) {
   ExpectUserScreenBack(session, modes);
 }
 
+// Faults raised by the processor itself, a stack overflow among them (its
+// handler runs on a stack of its own): the terminal comes back, then the
+// process ends by the signal.
+TEST(TtyPty, CrashesGiveTheTerminalBackAndEndBySignal) {
+  for (const char* key : {"n", "v"}) {
+    SCOPED_TRACE(key);
+    PtySession session(kRows, kColumns);
+    const std::string modes = session.Stty();
+    StartDriver(session, kXterm);
+    session.Type(key);
+    const int status = session.Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    ExpectUserScreenBack(session, modes);
+  }
+}
+
 TEST(TtyPty, StopGivesTheTerminalBackAndContinueRepaints) {
   PtySession session(kRows, kColumns);
   const std::string modes = session.Stty();
@@ -231,10 +248,14 @@ TEST(TtyPty, ResizeBelowTheMinimumShowsANoticeAndBackRepaints) {
   EXPECT_TRUE(session.PumpUntil(
       [&] { return session.terminal().Row(10).find("Screen too small: needs 80x24, has 60x20") != std::string::npos; },
       2000));
-  session.Type("\x1b[A");  // keys keep working meanwhile
+  // A key typed while the screen cannot be seen is dropped, even q.
+  session.Type("\x1b[Aq");
+  session.Pump(100);
   session.Resize(24, kColumns);
-  EXPECT_TRUE(session.RowIs(24, "K:E072"));
   EXPECT_TRUE(session.RowIs(12, PatternRow(12)));
+  EXPECT_EQ(session.terminal().Row(24), "S:7,3");
+  session.Type("\x1b[B");
+  EXPECT_TRUE(session.RowIs(24, "K:E080"));
   session.Type("q");
   EXPECT_EQ(session.Wait(), 0);
 }

@@ -5,10 +5,12 @@
 //   i  insert cursor           e  ends through an uncaught exception
 //   h  hidden cursor           p  answers like the answer loop: Present and
 //   x  changes one cell           KeyWaiting back to back until a key comes
-//   b  beeps                   any other key is shown on row 24
+//   b  beeps                   n  stores to an address nothing is mapped at
+//   v  overflows its stack     any other key is shown on row 24
 // When the input ends it reports "Input past end of file after" the last key
 // and ends with exit status 3.
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,22 @@ namespace console = quorvantel::console;
 namespace terminal = quorvantel::terminal;
 
 namespace {
+
+// A store the processor refuses: the page at address 0 is never mapped.
+void StoreToUnmappedPage() {
+  volatile std::uintptr_t address = 64;
+  *reinterpret_cast<volatile int*>(address) = 1;
+}
+
+// Recursion with a frame of its own at every level until the stack is gone
+// (the depth it would stop at is far beyond any stack).
+volatile int overflow_depth = 1 << 30;
+int Overflow(int depth) {
+  volatile char frame[1024];
+  frame[static_cast<std::size_t>(depth) % sizeof frame] = static_cast<char>(depth);
+  if (depth == overflow_depth) return frame[0];
+  return Overflow(depth + 1) + frame[0];
+}
 
 std::string Describe(const console::KeyEvent& key) {
   char text[16];
@@ -57,6 +75,10 @@ int Run() {
       terminal->Beep();
     } else if (key == console::KeyEvent::Character('e')) {
       throw std::runtime_error("uncaught");
+    } else if (key == console::KeyEvent::Character('n')) {
+      StoreToUnmappedPage();
+    } else if (key == console::KeyEvent::Character('v')) {
+      last_key = std::to_string(Overflow(0));
     } else if (key == console::KeyEvent::Character('p')) {
       while (!terminal->KeyWaiting()) terminal->Present(screen, cursor);
     } else if (key == console::KeyEvent::Character('f')) {
