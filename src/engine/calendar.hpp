@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/constants.hpp"
 #include "engine/date_triple.hpp"
 #include "engine/day_number.hpp"
 #include "engine/lunation_cache.hpp"
@@ -21,9 +22,6 @@
 #include "engine/real_arithmetic.hpp"
 
 namespace quorvantel::engine {
-
-inline constexpr Real kMeanLunarYear = std::bit_cast<Real>(std::uint32_t{0x43B12EFC});   // 354.36707
-inline constexpr Real kMeanLunarMonth = std::bit_cast<Real>(std::uint32_t{0x41EC3EA5});  // 29.530588
 
 struct Calendar {
   Real mean_lunar_year = kMeanLunarYear;

@@ -9,10 +9,9 @@ namespace {
 
 constexpr std::string_view kWeekdayData = " SUNDAY,MONDAY,TUESDAY,WEDNESDAY,THURSDAY,FRIDAY,SATURDAY";
 
-constexpr Wide kSeven = Bits32(0x40E00000);
-constexpr Wide kThree = Bits32(0x40400000);
-constexpr Wide kEight = Bits32(0x41000000);
-constexpr Wide kMinusSeven = Bits32(0xC0E00000);
+constexpr Wide kSeven = 7.0f;
+constexpr Wide kEight = 8.0f;
+constexpr Wide kMinusSeven = -7.0f;
 
 // Reads the next item of a data list: items end at a comma; blanks, tabs and
 // line feeds in front of an item and blanks at its end are not part of it.
