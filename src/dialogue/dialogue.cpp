@@ -8,7 +8,7 @@
 #include "numbers/date_text.hpp"
 #include "dialogue/form.hpp"
 #include "dialogue/snapshot.hpp"
-#include "engine/calendar.hpp"
+#include "engine/conversion.hpp"
 
 namespace quorvantel::dialogue {
 
@@ -63,7 +63,8 @@ Text NextAnswerKey(Console& console) {
 
 // One pass: form, entries, results, question. True when the user wants
 // another conversion.
-bool ConvertOneDate(Console& console, engine::Calendar& calendar) {
+bool ConvertOneDate(Console& console, engine::Converter& converter,
+                    const engine::WeekdayTable& weekdays) {
   DrawForm(console);
   const engine::DateTriple miladi = ReadMiladiDate(console);
   const std::string miladi_text = numbers::DateText(miladi.day, miladi.month, miladi.year, numbers::kMiladiPad);
@@ -72,10 +73,9 @@ bool ConvertOneDate(Console& console, engine::Calendar& calendar) {
   console.SetColour(kDateColour);
   WriteAt(console, 9, kTextColumn, console::Join(kMiladiCaption, miladi_text));
 
-  engine::PrepareConversion(calendar);
-  const engine::DateTriple hegira =
-      engine::ConvertToHegira(calendar, miladi.day, miladi.month, miladi.year);
-  const std::string_view weekday = engine::WeekdayOf(calendar);
+  const engine::Conversion conversion = converter.Convert(miladi);
+  const std::string_view weekday = engine::WeekdayName(weekdays, conversion.weekday);
+  const engine::HegiraDate& hegira = conversion.hegira;
   const std::string hegira_text = numbers::DateText(hegira.day, hegira.month, hegira.year, numbers::kHegiraPad);
 
   console.SetColour(kEntryColour);
@@ -106,10 +106,11 @@ void RunDialogue(Console& console, SnapshotFiles& files) {
   const Real saved_column = static_cast<Real>(console.CursorColumn());
   SaveScreen(console.memory(), kSnapshotFileName, 0, console::kScreenMemorySize, files);
 
-  engine::Calendar calendar;
-  engine::LoadWeekdayTable(calendar);
+  engine::WeekdayTable weekdays;
+  engine::LoadWeekdayTable(weekdays);
+  engine::Converter converter;
 
-  while (ConvertOneDate(console, calendar)) {
+  while (ConvertOneDate(console, converter, weekdays)) {
   }
 
   RestoreScreen(console.memory(), kSnapshotFileName, 0, files);

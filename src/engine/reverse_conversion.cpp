@@ -1,4 +1,4 @@
-#include "engine/reverse_conversion.hpp"
+#include "engine/conversion.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -82,9 +82,8 @@ bool SameDate(engine::DateTriple a, engine::DateTriple b) {
 
 }  // namespace
 
-std::vector<engine::DateTriple> MiladiDatesOf(engine::Calendar& calendar,
-                                              engine::DateTriple hegira) {
-  std::vector<engine::DateTriple> matches;
+std::vector<Conversion> Converter::MiladiDatesOf(const HegiraDate& hegira) {
+  std::vector<Conversion> matches;
   if (!CanBeConverted(hegira)) return matches;
 
   // Mean months are counted from the epoch: count 0 of a mean year is month 12
@@ -99,11 +98,8 @@ std::vector<engine::DateTriple> MiladiDatesOf(engine::Calendar& calendar,
 
   const auto try_days = [&](int first, int last) {
     for (DayCount day = centre + first; day <= centre + last; ++day) {
-      const engine::DateTriple miladi = CivilDateOf(day);
-      engine::PrepareConversion(calendar);
-      const engine::DateTriple converted =
-          engine::ConvertToHegira(calendar, miladi.day, miladi.month, miladi.year);
-      if (SameDate(converted, hegira)) matches.push_back(miladi);
+      const Conversion conversion = Convert(CivilDateOf(day));
+      if (SameDate(conversion.hegira, hegira)) matches.push_back(conversion);
     }
   };
   const Windows& windows =

@@ -3,7 +3,6 @@
 #include "scripting/date_fields.hpp"
 #include "engine/error_messages.hpp"
 #include "scripting/result_line.hpp"
-#include "engine/reverse_conversion.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::scripting {
@@ -13,7 +12,7 @@ constexpr std::string_view kNoMiladiDate = "no Miladi date has this Hegira date"
 }
 
 LineConverter::LineConverter(Direction direction) : direction_(direction) {
-  engine::LoadWeekdayTable(calendar_);
+  engine::LoadWeekdayTable(weekdays_);
 }
 
 void LineConverter::Convert(std::string_view text, unsigned long line_number,
@@ -22,14 +21,14 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
   if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
   try {
     if (direction_ == Direction::kToHegira) {
-      AppendResultLine(into.results, calendar_, reading.date);
+      AppendResultLine(into.results, converter_.Convert(reading.date), weekdays_);
       return;
     }
-    const std::vector<engine::DateTriple> matches = MiladiDatesOf(calendar_, reading.date);
+    const std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(reading.date);
     if (matches.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
     // All lines of the matches, or none of them when one faults.
     matches_.clear();
-    for (const engine::DateTriple& miladi : matches) AppendResultLine(matches_, calendar_, miladi);
+    for (const engine::Conversion& match : matches) AppendResultLine(matches_, match, weekdays_);
     into.results += matches_;
   } catch (const Fault& fault) {
     Refuse(text, line_number, MessageText(fault.number()), into);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/calendar.hpp"
+#include "engine/conversion.hpp"
 
 namespace quorvantel::scripting {
 
@@ -42,7 +42,8 @@ class LineConverter {
               ConvertedLines& into);
 
   Direction direction_;
-  engine::Calendar calendar_{};
+  engine::Converter converter_;
+  engine::WeekdayTable weekdays_;
   std::string matches_;
 };
 

@@ -4,11 +4,11 @@
 
 namespace quorvantel::scripting {
 
-void AppendResultLine(std::string& line, engine::Calendar& calendar, engine::DateTriple miladi) {
-  engine::PrepareConversion(calendar);
-  const engine::DateTriple hegira =
-      engine::ConvertToHegira(calendar, miladi.day, miladi.month, miladi.year);
-  const std::string_view weekday = engine::WeekdayOf(calendar);
+void AppendResultLine(std::string& line, const engine::Conversion& conversion,
+                      const engine::WeekdayTable& weekdays) {
+  const engine::MiladiDate& miladi = conversion.miladi;
+  const engine::HegiraDate& hegira = conversion.hegira;
+  const std::string_view weekday = engine::WeekdayName(weekdays, conversion.weekday);
   // Both texts are built before anything is appended, so a fault leaves the
   // output as it was.
   const std::string miladi_text = numbers::DateText(miladi.day, miladi.month, miladi.year, numbers::kMiladiPad);

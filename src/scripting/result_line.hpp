@@ -4,14 +4,13 @@
 
 #include <string>
 
-#include "engine/calendar.hpp"
+#include "engine/conversion.hpp"
 
 namespace quorvantel::scripting {
 
-// Converts the Miladi date as the form does (mean lunar lengths set, then
-// ConvertToHegira and WeekdayOf) and appends the Miladi text, a tab, the
-// weekday name, a tab, the Hegira text and a line feed to `line`. A fault of
-// the conversion propagates and leaves `line` unchanged.
-void AppendResultLine(std::string& line, engine::Calendar& calendar, engine::DateTriple miladi);
+// Appends the Miladi text, a tab, the weekday name, a tab, the Hegira text
+// and a line feed to `line`.
+void AppendResultLine(std::string& line, const engine::Conversion& conversion,
+                      const engine::WeekdayTable& weekdays);
 
 }  // namespace quorvantel::scripting

@@ -1,4 +1,4 @@
-#include "engine/reverse_conversion.hpp"
+#include "engine/conversion.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/fault.hpp"
+#include "weekday_printer.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -49,12 +50,7 @@ void ForEachCivilDay(int first, int last, int step,
 
 class ReverseConversion : public ::testing::Test {
  protected:
-  ReverseConversion() { engine::LoadWeekdayTable(calendar_); }
-
-  DateTriple Forward(const DateTriple& miladi) {
-    engine::PrepareConversion(calendar_);
-    return engine::ConvertToHegira(calendar_, miladi.day, miladi.month, miladi.year);
-  }
+  DateTriple Forward(const DateTriple& miladi) { return converter_.Convert(miladi).hegira; }
 
   // Converts each visited day forward and back and returns the days that the
   // reverse did not find (at most a few, for the message).
@@ -66,13 +62,15 @@ class ReverseConversion : public ::testing::Test {
       ++*days;
       const DateTriple hegira = Forward(miladi);
       bool found = false;
-      for (const DateTriple& match : MiladiDatesOf(calendar_, hegira)) found |= SameDate(match, miladi);
+      for (const Conversion& match : converter_.MiladiDatesOf(hegira)) {
+        found |= SameDate(match.miladi, miladi);
+      }
       if (!found && misses++ < 5) missed += " " + Show(miladi) + " -> " + Show(hegira);
     });
     return missed;
   }
 
-  engine::Calendar calendar_{};
+  Converter converter_;
 };
 
 TEST_F(ReverseConversion, FindsEveryMatchInOrder) {
@@ -101,11 +99,16 @@ TEST_F(ReverseConversion, FindsEveryMatchInOrder) {
       {{29, 6, 874}, {{4, 12, 1469}, {2, 1, 1470}}},
   };
   for (const Case& c : cases) {
-    const std::vector<DateTriple> found = MiladiDatesOf(calendar_, c.hegira);
+    const std::vector<Conversion> found = converter_.MiladiDatesOf(c.hegira);
     ASSERT_EQ(found.size(), c.miladi.size()) << Show(c.hegira);
     for (std::size_t i = 0; i < found.size(); ++i) {
-      EXPECT_TRUE(SameDate(found[i], c.miladi[i]))
-          << Show(c.hegira) << " match " << i << ": " << Show(found[i]);
+      EXPECT_TRUE(SameDate(found[i].miladi, c.miladi[i]))
+          << Show(c.hegira) << " match " << i << ": " << Show(found[i].miladi);
+      // Each match comes with its whole conversion, as Convert gives it.
+      const Conversion forward = Converter{}.Convert(c.miladi[i]);
+      EXPECT_TRUE(SameDate(found[i].hegira, c.hegira));
+      EXPECT_EQ(found[i].weekday, forward.weekday) << Show(c.miladi[i]);
+      EXPECT_EQ(found[i].julian_date, forward.julian_date) << Show(c.miladi[i]);
     }
   }
 }
@@ -116,13 +119,13 @@ TEST_F(ReverseConversion, ValuesNoConversionGivesHaveNoMatch) {
       {0, 1, 1445},  {-3, 1, 1445}, {1, 1, 0},      {1, 1, __builtin_inff()},
   };
   for (const DateTriple& hegira : impossible) {
-    EXPECT_TRUE(MiladiDatesOf(calendar_, hegira).empty()) << Show(hegira);
+    EXPECT_TRUE(converter_.MiladiDatesOf(hegira).empty()) << Show(hegira);
   }
 }
 
 TEST_F(ReverseConversion, AYearBeyondTheDayCountOverflows) {
   try {
-    MiladiDatesOf(calendar_, {1, 1, 1e30f});
+    converter_.MiladiDatesOf({1, 1, 1e30f});
     FAIL() << "no fault";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.number(), error::kOverflow);
