@@ -25,12 +25,6 @@ inline constexpr Wide kMinusTwentyNine = -29.0f;
 // negative: visibly outside the working range.
 inline constexpr int kSearchStepLimit = 5000;
 
-// A step back that gives the search date it came from would repeat the same
-// search step forever: everything a step computes follows from that date.
-inline bool SameDate(const DateTriple& a, const DateTriple& b) {
-  return a.day == b.day && a.month == b.month && a.year == b.year;
-}
-
 // Whether the new moon's day is the entered day or later: search on.
 inline bool SearchGoesOn(Real days_since, Real midnight, Real entered) {
   return days_since == kZero || midnight > entered;

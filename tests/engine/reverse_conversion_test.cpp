@@ -14,10 +14,6 @@ namespace {
 
 using engine::DateTriple;
 
-bool SameDate(const DateTriple& a, const DateTriple& b) {
-  return a.day == b.day && a.month == b.month && a.year == b.year;
-}
-
 std::string Show(const DateTriple& date) {
   return std::to_string(static_cast<long>(date.day)) + "/" +
          std::to_string(static_cast<long>(date.month)) + "/" +
@@ -155,6 +151,14 @@ TEST_F(ReverseConversion, FindsSampledDaysBeforeTheYear1) {
   long days = 0;
   EXPECT_EQ(RoundTrip(-4713, -1, 379, &days), "");
   EXPECT_GT(days, 4000);
+}
+
+// Before about 6040 BC and after about AD 9840 the days are named through
+// whole cycles of the calendar.
+TEST_F(ReverseConversion, FindsSampledDaysOfTheYears15000To4714BC) {
+  long days = 0;
+  EXPECT_EQ(RoundTrip(-15000, -4714, 379, &days), "");
+  EXPECT_GT(days, 9000);
 }
 
 TEST_F(ReverseConversion, FindsSampledDaysAfterTheYear9999) {
