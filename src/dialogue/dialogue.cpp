@@ -5,10 +5,10 @@
 #include "console/console.hpp"
 #include "console/read_number.hpp"
 #include "console/text.hpp"
-#include "numbers/date_text.hpp"
 #include "dialogue/form.hpp"
 #include "dialogue/snapshot.hpp"
 #include "engine/conversion.hpp"
+#include "formats/form_texts.hpp"
 
 namespace quorvantel::dialogue {
 
@@ -63,20 +63,18 @@ Text NextAnswerKey(Console& console) {
 
 // One pass: form, entries, results, question. True when the user wants
 // another conversion.
-bool ConvertOneDate(Console& console, engine::Converter& converter,
-                    const engine::WeekdayTable& weekdays) {
+bool ConvertOneDate(Console& console, engine::Converter& converter, const formats::FormTexts& texts) {
   DrawForm(console);
-  const engine::DateTriple miladi = ReadMiladiDate(console);
-  const std::string miladi_text = numbers::DateText(miladi.day, miladi.month, miladi.year, numbers::kMiladiPad);
+  const engine::MiladiDate miladi = ReadMiladiDate(console);
+  const std::string miladi_text = texts.MiladiText(miladi);
   ClearEntries(console);
 
   console.SetColour(kDateColour);
   WriteAt(console, 9, kTextColumn, console::Join(kMiladiCaption, miladi_text));
 
   const engine::Conversion conversion = converter.Convert(miladi);
-  const std::string_view weekday = engine::WeekdayName(weekdays, conversion.weekday);
-  const engine::HegiraDate& hegira = conversion.hegira;
-  const std::string hegira_text = numbers::DateText(hegira.day, hegira.month, hegira.year, numbers::kHegiraPad);
+  const std::string_view weekday = texts.WeekdayText(conversion.weekday);
+  const std::string hegira_text = texts.HegiraText(conversion.hegira);
 
   console.SetColour(kEntryColour);
   WriteAt(console, 10, 41, weekday);
@@ -106,11 +104,10 @@ void RunDialogue(Console& console, SnapshotFiles& files) {
   const Real saved_column = static_cast<Real>(console.CursorColumn());
   SaveScreen(console.memory(), kSnapshotFileName, 0, console::kScreenMemorySize, files);
 
-  engine::WeekdayTable weekdays;
-  engine::LoadWeekdayTable(weekdays);
+  const formats::FormTexts texts;  // loads the weekday table
   engine::Converter converter;
 
-  while (ConvertOneDate(console, converter, weekdays)) {
+  while (ConvertOneDate(console, converter, texts)) {
   }
 
   RestoreScreen(console.memory(), kSnapshotFileName, 0, files);

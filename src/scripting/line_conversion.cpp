@@ -2,7 +2,6 @@
 
 #include "scripting/date_fields.hpp"
 #include "engine/error_messages.hpp"
-#include "scripting/result_line.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::scripting {
@@ -11,9 +10,8 @@ namespace {
 constexpr std::string_view kNoMiladiDate = "no Miladi date has this Hegira date";
 }
 
-LineConverter::LineConverter(Direction direction) : direction_(direction) {
-  engine::LoadWeekdayTable(weekdays_);
-}
+LineConverter::LineConverter(Direction direction, const formats::OutputFormat& format)
+    : direction_(direction), format_(&format) {}
 
 void LineConverter::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
@@ -21,14 +19,14 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
   if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
   try {
     if (direction_ == Direction::kToHegira) {
-      AppendResultLine(into.results, converter_.Convert(reading.date), weekdays_);
+      format_->Append(converter_.Convert(reading.date), into.results);
       return;
     }
     const std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(reading.date);
     if (matches.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
     // All lines of the matches, or none of them when one faults.
     matches_.clear();
-    for (const engine::Conversion& match : matches) AppendResultLine(matches_, match, weekdays_);
+    for (const engine::Conversion& match : matches) format_->Append(match, matches_);
     into.results += matches_;
   } catch (const Fault& fault) {
     Refuse(text, line_number, MessageText(fault.number()), into);
