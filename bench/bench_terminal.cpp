@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/renderer.hpp"
 #include "console/screen_memory.hpp"
+#include "dialogue/form_layout.hpp"
+#include "terminal/renderer.hpp"
 
 namespace {
 
@@ -17,20 +18,21 @@ using quorvantel::console::CursorShape;
 using quorvantel::console::CursorView;
 using quorvantel::terminal::Renderer;
 using quorvantel::console::ScreenMemory;
+namespace form = quorvantel::dialogue;
 
-void Put(ScreenMemory& screen, int row, int column, std::string_view text, std::uint8_t colour) {
+void Put(ScreenMemory& screen, int row, int column, std::string_view text, int colour) {
   for (char c : text) {
     screen[CellOffset(row, column)] = static_cast<std::uint8_t>(c);
-    screen[CellOffset(row, column) + 1] = colour;
+    screen[CellOffset(row, column) + 1] = static_cast<std::uint8_t>(colour);
     ++column;
   }
 }
 
-void Line(ScreenMemory& screen, int row, std::uint8_t left, std::uint8_t middle, std::uint8_t right) {
-  std::string text(1, static_cast<char>(left));
-  text += std::string(32, static_cast<char>(middle));
-  text += static_cast<char>(right);
-  Put(screen, row, 25, text, 11);
+void Line(ScreenMemory& screen, int row, form::FrameCharacters characters) {
+  std::string text(1, static_cast<char>(characters.left));
+  text += std::string(form::kFrameWidth - 2, static_cast<char>(characters.middle));
+  text += static_cast<char>(characters.right);
+  Put(screen, row, form::kFrameColumn, text, form::kFrameColour);
 }
 
 // The finished form of a conversion, waiting for Y/N. `behind` fills the rest
@@ -46,23 +48,24 @@ ScreenMemory FinishedForm(bool behind) {
     }
     Put(screen, row, 1, text, 7);
   }
-  Line(screen, 5, 201, 205, 187);
-  for (int row = 6; row <= 13; ++row) Line(screen, row, 186, ' ', 186);
-  Line(screen, 14, 200, 205, 188);
-  Put(screen, 6, 28, "QUORVANTEL  Ver 1.3", 10);
-  Put(screen, 7, 28, "Miladi to Hegira conversion", 10);
-  Line(screen, 8, 199, 196, 182);
-  Put(screen, 9, 28, "Miladi >   15/03/2024", 15);
-  Put(screen, 10, 41, "FRIDAY", 14);
-  Put(screen, 11, 28, "Hegira >   05/09/1445", 15);
-  Line(screen, 12, 199, 196, 182);
-  Put(screen, 13, 28, "Any more Y/N ? ", 11);
+  using namespace form;
+  Line(screen, kFrameTopRow, kTopBorderCharacters);
+  for (int row = kFrameTopRow + 1; row < kFrameBottomRow; ++row) Line(screen, row, kSideLineCharacters);
+  Line(screen, kFrameBottomRow, kBottomBorderCharacters);
+  Put(screen, kBannerRow, kTextColumn, kBanner, kBannerColour);
+  Put(screen, kCreditRow, kTextColumn, kCredit, kBannerColour);
+  Line(screen, kSeparatorRow, kSeparatorCharacters);
+  Put(screen, kMiladiRow, kTextColumn, std::string(kMiladiCaption) + "15/03/2024", kDateColour);
+  Put(screen, kWeekdayRow, kWeekdayColumn, "FRIDAY", kEntryColour);
+  Put(screen, kHegiraRow, kTextColumn, std::string(kHegiraCaption) + "05/09/1445", kDateColour);
+  Line(screen, kLowerSeparatorRow, kSeparatorCharacters);
+  Put(screen, kQuestionRow, kTextColumn, kQuestion, kFrameColour);
   return screen;
 }
 
 void FullRepaint(benchmark::State& state) {
   const ScreenMemory screen = FinishedForm(state.range(0) != 0);
-  const CursorView cursor{13, 43, CursorShape::kUnderline};
+  const CursorView cursor{form::kQuestionRow, form::kAnswerColumn, CursorShape::kUnderline};
   Renderer renderer;
   std::string out;
   for (auto _ : state) {
@@ -79,8 +82,9 @@ BENCHMARK(FullRepaint)->Arg(0)->Arg(1)->ArgName("text_behind");
 // as the line editor's echo shows it.
 void KeystrokeEcho(benchmark::State& state) {
   ScreenMemory screen = FinishedForm(false);
-  Put(screen, 12, 38, "? 202", 14);
-  CursorView cursor{12, 43, CursorShape::kUnderline};
+  constexpr int kTyping = form::kEntryColumn + 2;  // after the "? " prompt
+  Put(screen, form::kYearRow, form::kEntryColumn, "? 202", form::kEntryColour);
+  CursorView cursor{form::kYearRow, kTyping + 3, CursorShape::kUnderline};
   Renderer renderer;
   std::string out;
   renderer.Render(screen, cursor, out);
@@ -88,8 +92,8 @@ void KeystrokeEcho(benchmark::State& state) {
   bool typed = false;
   for (auto _ : state) {
     typed = !typed;
-    Put(screen, 12, 43, typed ? "4" : " ", 14);
-    cursor.column = typed ? 44 : 43;
+    Put(screen, form::kYearRow, kTyping + 3, typed ? "4" : " ", form::kEntryColour);
+    cursor.column = kTyping + (typed ? 4 : 3);
     out.clear();
     renderer.Render(screen, cursor, out);
     largest = std::max(largest, out.size());
@@ -102,7 +106,7 @@ BENCHMARK(KeystrokeEcho);
 // The answer loop: Present with nothing changed.
 void IdlePresent(benchmark::State& state) {
   const ScreenMemory screen = FinishedForm(false);
-  const CursorView cursor{13, 43, CursorShape::kUnderline};
+  const CursorView cursor{form::kQuestionRow, form::kAnswerColumn, CursorShape::kUnderline};
   Renderer renderer;
   std::string out;
   renderer.Render(screen, cursor, out);

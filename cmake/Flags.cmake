@@ -17,17 +17,19 @@ if(QV_SANITIZE)
 endif()
 
 # A library made of every *.cpp in the calling directory (except main.cpp).
-# Until a directory has sources the library is header-only.
+# Until a directory has sources the library is header-only. The source tree
+# and the project's flags belong to the build only: an installed library
+# carries neither (src/engine states what its users need).
 function(qv_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC qv_flags ${ARGN})
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
+    target_link_libraries(${name} PUBLIC $<BUILD_INTERFACE:qv_flags> ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE qv_flags ${ARGN})
+    target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
+    target_link_libraries(${name} INTERFACE $<BUILD_INTERFACE:qv_flags> ${ARGN})
   endif()
 endfunction()

@@ -23,12 +23,14 @@
 #include <string_view>
 #include <vector>
 
+#include "console/pc_keys.hpp"
 #include "terminal/key_decoder.hpp"
 #include "fuzz_check.hpp"
 
 using quorvantel::terminal::DecodedKey;
 using quorvantel::terminal::KeyDecoder;
 using quorvantel::console::KeyEvent;
+namespace pc_keys = quorvantel::console::pc_keys;
 using quorvantel::terminal::kMaxKeySequence;
 
 namespace {
@@ -38,11 +40,10 @@ namespace {
 std::set<std::uint8_t> DeliverableScanCodes() {
   std::set<std::uint8_t> codes;
   for (const auto& entry : KeyDecoder::BuiltinSequences()) codes.insert(entry.second.code);
-  for (std::uint8_t c = 16; c <= 25; ++c) codes.insert(c);
-  for (std::uint8_t c = 30; c <= 38; ++c) codes.insert(c);
-  for (std::uint8_t c = 44; c <= 50; ++c) codes.insert(c);
-  for (std::uint8_t c = 120; c <= 131; ++c) codes.insert(c);
-  codes.insert(3);
+  for (const pc_keys::AltRow& row : pc_keys::kAltRows) {
+    for (std::size_t i = 0; i < row.keys.size(); ++i) codes.insert(static_cast<std::uint8_t>(row.first + i));
+  }
+  codes.insert(pc_keys::kCtrl2);
   return codes;
 }
 
@@ -51,7 +52,7 @@ bool Deliverable(const KeyEvent& key) {
   switch (key.kind) {
     case KeyEvent::Kind::kCharacter:
       // 0 comes as Ctrl-2's scan code, 253 the PC keyboard drops.
-      return key.code != 0 && key.code != 253;
+      return key.code != 0 && key.code != pc_keys::kNeverDelivered;
     case KeyEvent::Kind::kExtended:
       return scan_codes.contains(key.code);
     case KeyEvent::Kind::kBreak:

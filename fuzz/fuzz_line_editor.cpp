@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/pc_keys.hpp"
 #include "engine/error_messages.hpp"
 #include "console/read_number.hpp"
 #include "engine/fault.hpp"
@@ -48,7 +49,7 @@ KeyEvent KeyFrom(std::uint8_t kind, std::uint8_t code) {
   if (kind >= 0xC0) return KeyEvent::Extended(code);
   if (code == 0) code = 1;
   // Enter only from the end of the script, so that long lines are reached.
-  if (code == 13 && kind < 0xB0) code = 'x';
+  if (code == console::pc_keys::kEnter && kind < 0xB0) code = 'x';
   return KeyEvent::Character(code);
 }
 
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t kind = input.Byte();
     terminal.Press(KeyFrom(kind, input.Byte()));
   }
-  terminal.Press(KeyEvent::Character(13));
+  terminal.Press(KeyEvent::Character(console::pc_keys::kEnter));
 
   console::Console screen(terminal);
   screen.ShowCursor();

@@ -1,26 +1,85 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build and the tests need are present.
+# Makes sure the Debian packages the project needs are present.
+# Usage: scripts/deps.sh [run|test]
+#   run    what building and running the program needs
+#   test   that and what the tests, the benchmarks and the fuzz targets need
+#          (the default)
 # As root, missing packages are installed; otherwise they are named and the
 # script fails.
 set -euo pipefail
 
-needed=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev libncurses-dev
-        libvterm-dev libicu-dev libclang-rt-14-dev tmux)
+mode=${1:-test}
+case "$mode" in
+  run | test) ;;
+  *)
+    echo "usage: scripts/deps.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
+
+# The program: CMake and Ninja, a C++20 compiler, and the terminfo library.
+needed=(cmake ninja-build g++ libncurses-dev)
+if [ "$mode" = test ]; then
+  # The tests (GoogleTest, the libvterm screen model, tmux), the benchmarks
+  # (Google Benchmark, ICU for the side-by-side comparison) and the second
+  # compiler for the Clang presets and the fuzz targets.
+  needed+=(clang libgtest-dev libbenchmark-dev libvterm-dev libicu-dev tmux)
+fi
+
+is_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# Whether the installed clang has its sanitizer and libFuzzer runtime.
+has_sanitizer_runtime() {
+  command -v clang++ >/dev/null 2>&1 || return 1
+  local runtime_dir
+  runtime_dir=$(clang++ -print-runtime-dir 2>/dev/null) || return 1
+  compgen -G "$runtime_dir/libclang_rt.asan*" >/dev/null &&
+    compgen -G "$runtime_dir/libclang_rt.fuzzer*" >/dev/null
+}
+
+# The package of that runtime. Its name carries clang's major version
+# (libclang-rt-14-dev, libclang-rt-19-dev, ...), so it is made from the clang
+# that is installed; where the release has no package of that name, and when
+# clang itself is still to be installed, the unversioned package that follows
+# the release's default clang is taken.
+sanitizer_runtime_package() {
+  if command -v clang++ >/dev/null 2>&1; then
+    local major
+    major=$(clang++ -dumpversion | cut -d. -f1)
+    if apt-cache show --no-all-versions "libclang-rt-$major-dev" >/dev/null 2>&1; then
+      echo "libclang-rt-$major-dev"
+      return
+    fi
+  fi
+  echo libclang-rt-dev
+}
+
+is_root() { [ "$(id -u)" -eq 0 ]; }
 
 missing=()
 for package in "${needed[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+  is_installed "$package" || missing+=("$package")
 done
-
-if [ ${#missing[@]} -eq 0 ]; then
+need_runtime=0
+if [ "$mode" = test ] && ! has_sanitizer_runtime; then
+  need_runtime=1
+fi
+if [ ${#missing[@]} -eq 0 ] && [ "$need_runtime" -eq 0 ]; then
   exit 0
 fi
-if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${missing[*]}"
+
+if is_root; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
+  apt-get update -qq  # also lets apt-cache know the runtime's package name
+fi
+if [ "$need_runtime" -eq 1 ]; then
+  missing+=("$(sanitizer_runtime_package)")
+fi
+
+if is_root; then
+  echo "Installing: ${missing[*]}"
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 else
   echo "Missing Debian packages: ${missing[*]}" >&2

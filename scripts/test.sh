@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test, once per compiler and optimisation
-# level, so that any difference in floating-point results between builds shows.
+# Builds the project and runs every test (every label: quick, exhaustive and
+# pty), once per compiler and optimisation level, so that any difference in
+# floating-point results between builds shows.
 # The sanitizer build (clang-sanitize: AddressSanitizer and
 # UndefinedBehaviorSanitizer, stopping at the first finding) runs the same
 # suite. With the default presets, every fuzz target then runs for a few
@@ -11,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
+bash scripts/deps.sh test
 
 presets=("$@")
 fuzz_smoke=0

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.hpp"
+#include "console/pc_keys.hpp"
 #include "engine/error_messages.hpp"
 #include "console/read_number.hpp"
 #include "engine/fault.hpp"
@@ -30,16 +31,6 @@ bool IsOrdinary(const KeyEvent& key) {
 bool IsLetterOrDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-
-// Character codes of the editing keys.
-constexpr std::uint8_t kCtrlB = 2, kCtrlC = 3, kCtrlE = 5, kCtrlF = 6, kBackspace = 8,
-                       kTab = 9, kCtrlJ = 10, kCtrlK = 11, kEnter = 13, kCtrlN = 14,
-                       kCtrlR = 18, kCtrlT = 20, kCtrlU = 21, kEsc = 27, kCtrlBackslash = 28,
-                       kCtrlBracket = 29;
-// Scan codes of the extended editing keys.
-constexpr std::uint8_t kF1 = 59, kF10 = 68, kHome = 71, kLeft = 75, kRight = 77, kEnd = 79,
-                       kIns = 82, kDel = 83, kCtrlLeft = 115, kCtrlRight = 116,
-                       kCtrlEnd = 117, kF11 = 133, kF12 = 134;
 
 }  // namespace
 
@@ -106,10 +97,10 @@ bool LineEditor::DealWith(KeyEvent key) {
 
 bool LineEditor::DealWithCharacter(std::uint8_t code) {
   switch (code) {
-    case kEnter:
+    case pc_keys::kEnter:
       insert_ = false;
       return true;
-    case kBackspace:
+    case pc_keys::kBackspace:
       if (position_ > 0) {
         --position_;
         Remove(position_);
@@ -117,32 +108,32 @@ bool LineEditor::DealWithCharacter(std::uint8_t code) {
         Remove(0);
       }
       break;
-    case kTab:
+    case pc_keys::kTab:
       PutIn(std::string(8 - position_ % 8, ' '));
       break;
-    case kEsc:
-    case kCtrlU:
+    case pc_keys::kEsc:
+    case pc_keys::kCtrlU:
       insert_ = false;
       position_ = 0;
       Truncate(0);
       break;
-    case kCtrlE:
+    case pc_keys::kCtrlE:
       insert_ = false;
       Truncate(position_);
       break;
-    case kCtrlK:
+    case pc_keys::kCtrlK:
       insert_ = false;
       GoTo(0);
       break;
-    case kCtrlN:
+    case pc_keys::kCtrlN:
       insert_ = false;
       GoTo(line_.size());
       break;
-    case kCtrlBracket:
+    case pc_keys::kCtrlBracket:
       insert_ = false;
       if (position_ > 0) GoTo(position_ - 1);
       break;
-    case kCtrlBackslash:
+    case pc_keys::kCtrlBackslash:
       insert_ = false;
       if (position_ < line_.size()) {
         GoTo(position_ + 1);
@@ -150,23 +141,23 @@ bool LineEditor::DealWithCharacter(std::uint8_t code) {
         PutIn(" ");
       }
       break;
-    case kCtrlB:
+    case pc_keys::kCtrlB:
       insert_ = false;
       WordLeft();
       break;
-    case kCtrlF:
+    case pc_keys::kCtrlF:
       insert_ = false;
       WordRight();
       break;
-    case kCtrlR:
+    case pc_keys::kCtrlR:
       insert_ = !insert_;
       break;
-    case kCtrlJ:
+    case pc_keys::kCtrlJ:
       insert_ = false;
       break;
-    case kCtrlT:
+    case pc_keys::kCtrlT:
       break;
-    case kCtrlC:
+    case pc_keys::kCtrlC:
       insert_ = false;
       Break();
     default:
@@ -178,31 +169,31 @@ bool LineEditor::DealWithCharacter(std::uint8_t code) {
 
 bool LineEditor::DealWithExtended(std::uint8_t scan) {
   switch (scan) {
-    case kDel:
+    case pc_keys::kDel:
       Remove(position_);
       break;
-    case kCtrlEnd:
-      return DealWithCharacter(kCtrlE);
-    case kHome:
-      return DealWithCharacter(kCtrlK);
-    case kEnd:
-      return DealWithCharacter(kCtrlN);
-    case kLeft:
-      return DealWithCharacter(kCtrlBracket);
-    case kRight:
-      return DealWithCharacter(kCtrlBackslash);
-    case kCtrlLeft:
-      return DealWithCharacter(kCtrlB);
-    case kCtrlRight:
-      return DealWithCharacter(kCtrlF);
-    case kIns:
+    case pc_keys::kCtrlEnd:
+      return DealWithCharacter(pc_keys::kCtrlE);
+    case pc_keys::kHome:
+      return DealWithCharacter(pc_keys::kCtrlK);
+    case pc_keys::kEnd:
+      return DealWithCharacter(pc_keys::kCtrlN);
+    case pc_keys::kLeft:
+      return DealWithCharacter(pc_keys::kCtrlBracket);
+    case pc_keys::kRight:
+      return DealWithCharacter(pc_keys::kCtrlBackslash);
+    case pc_keys::kCtrlLeft:
+      return DealWithCharacter(pc_keys::kCtrlB);
+    case pc_keys::kCtrlRight:
+      return DealWithCharacter(pc_keys::kCtrlF);
+    case pc_keys::kIns:
       insert_ = !insert_;
       break;
-    case kF11:
-    case kF12:
+    case pc_keys::kF11:
+    case pc_keys::kF12:
       break;
     default:
-      if (scan < kF1 || scan > kF10) console_.Beep();
+      if (scan < pc_keys::kF1 || scan > pc_keys::kF10) console_.Beep();
       break;
   }
   return false;

@@ -18,10 +18,6 @@ using console::Console;
 using console::Text;
 using engine::Real;
 
-constexpr int kEntryColumn = 38;
-constexpr int kAnswerRow = 13;
-constexpr int kAnswerColumn = 43;
-
 void WriteAt(Console& console, int row, int column, std::string_view text) {
   console.MoveCursor(row, column);
   console.PrintLine(text);
@@ -31,11 +27,11 @@ void WriteAt(Console& console, int row, int column, std::string_view text) {
 engine::DateTriple ReadMiladiDate(Console& console) {
   console.SetColour(kEntryColour);
   engine::DateTriple date{};
-  console.MoveCursor(10, kEntryColumn);
+  console.MoveCursor(kDayRow, kEntryColumn);
   date.day = console::ReadNumber(console);
-  console.MoveCursor(11, kEntryColumn);
+  console.MoveCursor(kMonthRow, kEntryColumn);
   date.month = console::ReadNumber(console);
-  console.MoveCursor(12, kEntryColumn);
+  console.MoveCursor(kYearRow, kEntryColumn);
   date.year = console::ReadNumber(console);
   return date;
 }
@@ -43,8 +39,8 @@ engine::DateTriple ReadMiladiDate(Console& console) {
 // Blanks columns 26 to 55 of the entry rows: the captions and the typed
 // entries go, columns 56 and 57 keep whatever a long entry left there.
 void ClearEntries(Console& console) {
-  const Text blanks = console::RepeatChar(30, ' ');
-  for (int row = 10; row <= 12; ++row) WriteAt(console, row, 26, blanks);
+  const Text blanks = console::RepeatChar(kClearWidth, ' ');
+  for (int row = kDayRow; row <= kYearRow; ++row) WriteAt(console, row, kClearColumn, blanks);
 }
 
 // The key that answers the question. The display's cursor waits at the
@@ -53,7 +49,7 @@ void ClearEntries(Console& console) {
 // question is on the screen.
 Text NextAnswerKey(Console& console) {
   for (;;) {
-    console.MoveCursor(kAnswerRow, kAnswerColumn);
+    console.MoveCursor(kQuestionRow, kAnswerColumn);
     console.ShowCursor();
     Text key = console.PollKey();
     if (!key.empty()) return key;
@@ -70,22 +66,22 @@ bool ConvertOneDate(Console& console, engine::Converter& converter, const format
   ClearEntries(console);
 
   console.SetColour(kDateColour);
-  WriteAt(console, 9, kTextColumn, console::Join(kMiladiCaption, miladi_text));
+  WriteAt(console, kMiladiRow, kTextColumn, console::Join(kMiladiCaption, miladi_text));
 
   const engine::Conversion conversion = converter.Convert(miladi);
   const std::string_view weekday = texts.WeekdayText(conversion.weekday);
   const std::string hegira_text = texts.HegiraText(conversion.hegira);
 
   console.SetColour(kEntryColour);
-  WriteAt(console, 10, 41, weekday);
+  WriteAt(console, kWeekdayRow, kWeekdayColumn, weekday);
   console.SetColour(kDateColour);
-  WriteAt(console, 11, kTextColumn, console::Join(kHegiraCaption, hegira_text));
+  WriteAt(console, kHegiraRow, kTextColumn, console::Join(kHegiraCaption, hegira_text));
 
-  console.MoveCursor(13, kTextColumn);
+  console.MoveCursor(kQuestionRow, kTextColumn);
   console.SetColour(kFrameColour);
   console.PrintLine(kQuestion);
   console.SetColour(kFrameColour);
-  WriteAt(console, 12, kFrameColumn, SeparatorLine());
+  WriteAt(console, kLowerSeparatorRow, kFrameColumn, SeparatorLine());
   console.SetColour(kFrameColour);
 
   for (;;) {

@@ -11,13 +11,14 @@
 #include "scripting/line_source.hpp"
 #include "scripting/parallel_batch.hpp"
 #include "engine/fault.hpp"
+#include "version.hpp"
 
 namespace quorvantel::scripting {
 
 namespace {
 
 constexpr std::string_view kProgram = "quorvantel";
-constexpr std::string_view kVersionLine = "quorvantel 1.3\n";
+constexpr std::string_view kVersionLine = "quorvantel " QUORVANTEL_VERSION_TEXT "\n";
 constexpr std::size_t kFlushThreshold = 1 << 16;
 
 constexpr std::string_view kUsage =

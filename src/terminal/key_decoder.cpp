@@ -4,11 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "console/pc_keys.hpp"
 #include "terminal/glyphs.hpp"
 
 namespace quorvantel::terminal {
 
 namespace {
+
+namespace pc = console::pc_keys;
 
 constexpr char kEsc = '\x1b';
 constexpr std::uint8_t kNone = 0;  // no PC scan code for this combination
@@ -19,20 +22,14 @@ struct NavigationKey {
   std::uint8_t plain;
   std::uint8_t ctrl;
 };
-constexpr NavigationKey kUp{72, kNone}, kDown{80, kNone}, kRight{77, 116}, kLeft{75, 115},
-    kHome{71, 119}, kEnd{79, 117}, kPgUp{73, 132}, kPgDn{81, 118}, kIns{82, kNone}, kDel{83, kNone};
+constexpr NavigationKey kUp{pc::kUp, kNone}, kDown{pc::kDown, kNone}, kRight{pc::kRight, pc::kCtrlRight},
+    kLeft{pc::kLeft, pc::kCtrlLeft}, kHome{pc::kHome, pc::kCtrlHome}, kEnd{pc::kEnd, pc::kCtrlEnd},
+    kPgUp{pc::kPgUp, pc::kCtrlPgUp}, kPgDn{pc::kPgDn, pc::kCtrlPgDn}, kIns{pc::kIns, kNone},
+    kDel{pc::kDel, kNone};
 
 // PC scan codes of a function key: plain, Shift, Ctrl, Alt.
-struct FunctionKey {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-constexpr FunctionKey FKey(int n) {
-  if (n == 11) return {133, 135, 137, 139};
-  if (n == 12) return {134, 136, 138, 140};
-  const auto base = static_cast<std::uint8_t>(n);
-  return {static_cast<std::uint8_t>(58 + base), static_cast<std::uint8_t>(83 + base),
-          static_cast<std::uint8_t>(93 + base), static_cast<std::uint8_t>(103 + base)};
-}
+using FunctionKey = pc::FunctionKeyCodes;
+constexpr FunctionKey FKey(int n) { return pc::FunctionKey(n); }
 
 // xterm's modifier parameter m encodes the held keys as m - 1: bit 0 Shift,
 // bit 1 Alt, bit 2 Ctrl (bit 3, Meta, is read as Alt).
@@ -133,29 +130,12 @@ std::vector<KeySequence> BuildBuiltinTable() {
     Add(table, Csi(std::to_string(shifted[i]) + "~"), FKey(static_cast<int>(i) + 3).shift);
   }
 
-  Add(table, Csi("Z"), 15);  // Shift-Tab
+  Add(table, Csi("Z"), pc::kShiftTab);
 
   std::sort(table.begin(), table.end(),
             [](const KeySequence& a, const KeySequence& b) { return a.first < b.first; });
   return table;
 }
-
-// PC scan codes of Alt with a letter, a digit, minus or equals.
-std::uint8_t AltScan(std::uint8_t c) {
-  constexpr std::string_view kTopRow = "qwertyuiop";  // 16 to 25
-  constexpr std::string_view kMiddleRow = "asdfghjkl";  // 30 to 38
-  constexpr std::string_view kBottomRow = "zxcvbnm";  // 44 to 50
-  constexpr std::string_view kDigits = "1234567890-=";  // 120 to 131
-  if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
-  const char ch = static_cast<char>(c);
-  if (auto i = kTopRow.find(ch); i != std::string_view::npos) return static_cast<std::uint8_t>(16 + i);
-  if (auto i = kMiddleRow.find(ch); i != std::string_view::npos) return static_cast<std::uint8_t>(30 + i);
-  if (auto i = kBottomRow.find(ch); i != std::string_view::npos) return static_cast<std::uint8_t>(44 + i);
-  if (auto i = kDigits.find(ch); i != std::string_view::npos) return static_cast<std::uint8_t>(120 + i);
-  return kNone;
-}
-
-constexpr std::uint8_t kNeverDelivered = 253;  // the PC keyboard drops this code
 
 DecodedKey Key(KeyEvent key, std::size_t length) {
   return {DecodedKey::Status::kKey, length, key};
@@ -165,7 +145,7 @@ DecodedKey NeedMore() { return {DecodedKey::Status::kNeedMore, 0, {}}; }
 
 DecodedKey CharacterFromCodePoint(char32_t code_point, std::size_t length) {
   const std::uint8_t code = Cp437FromCodePoint(code_point);
-  if (code == 0 || code == kNeverDelivered) return Swallow(length);
+  if (code == 0 || code == pc::kNeverDelivered) return Swallow(length);
   return Key(KeyEvent::Character(code), length);
 }
 
@@ -191,8 +171,8 @@ KeyDecoder::KeyDecoder(bool utf8, const std::vector<KeySequence>& extra)
 DecodedKey KeyDecoder::Decode(std::string_view bytes, bool no_more_coming) const {
   const auto first = static_cast<std::uint8_t>(bytes.front());
   if (first == static_cast<std::uint8_t>(kEsc)) return DecodeEscape(bytes, no_more_coming);
-  if (first == 0) return Key(KeyEvent::Extended(3), 1);  // Ctrl-2 (Ctrl-@) sends NUL
-  if (first == 0x7F) return Key(KeyEvent::Character(8), 1);  // DEL is the Backspace key
+  if (first == 0) return Key(KeyEvent::Extended(pc::kCtrl2), 1);  // Ctrl-2 (Ctrl-@) sends NUL
+  if (first == 0x7F) return Key(KeyEvent::Character(pc::kBackspace), 1);  // DEL is the Backspace key
   if (first < 0x80) return Key(KeyEvent::Character(first), 1);
   if (!utf8_) return CharacterFromCodePoint(first, 1);  // ISO 8859-1
   return DecodeMultibyte(bytes, no_more_coming);
@@ -216,15 +196,20 @@ DecodedKey KeyDecoder::DecodeEscape(std::string_view bytes, bool no_more_coming)
   if (longer_possible && !no_more_coming) return NeedMore();
 
   const std::size_t n = bytes.size();
-  if (n == 1) return no_more_coming ? Key(KeyEvent::Character(27), 1) : NeedMore();
+  if (n == 1) return no_more_coming ? Key(KeyEvent::Character(pc::kEsc), 1) : NeedMore();
 
   const auto second = static_cast<std::uint8_t>(bytes[1]);
   if (second == '[' || second == 'O') {
     // An unknown CSI or SS3 sequence: parameter and intermediate bytes, then
-    // one final byte. The Linux console's CSI [ x takes one more byte.
+    // one final byte. The Linux console's CSI [ x takes one more byte, unless
+    // that is a control byte, ESC, DEL or a non-ASCII byte, which is a key of
+    // its own.
     std::size_t i = 2;
     if (second == '[' && n > 2 && bytes[2] == '[') {
-      if (n > 3) return Swallow(4);
+      if (n > 3) {
+        const auto letter = static_cast<std::uint8_t>(bytes[3]);
+        return Swallow(letter >= 0x20 && letter <= 0x7E ? 4 : 3);
+      }
       return no_more_coming ? Swallow(n) : NeedMore();
     }
     while (i < n && static_cast<std::uint8_t>(bytes[i]) >= 0x20 &&
@@ -251,8 +236,8 @@ DecodedKey KeyDecoder::DecodeEscape(std::string_view bytes, bool no_more_coming)
   }
   // ESC ESC, or ESC and a control byte: the Esc key, then the next byte on
   // its own; so is ESC before a non-ASCII character.
-  if (second == 0x1B || second < 0x20 || second >= 0x7F) return Key(KeyEvent::Character(27), 1);
-  const std::uint8_t alt = AltScan(second);
+  if (second == 0x1B || second < 0x20 || second >= 0x7F) return Key(KeyEvent::Character(pc::kEsc), 1);
+  const std::uint8_t alt = pc::AltKey(static_cast<char>(second));
   if (alt != kNone) return Key(KeyEvent::Extended(alt), 2);
   return Swallow(2);  // Alt with a key the PC keyboard reports nothing for
 }

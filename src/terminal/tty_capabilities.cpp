@@ -1,5 +1,8 @@
 #include "terminal/tty_capabilities.hpp"
 
+// Before the curses headers, whose macros have everyday names.
+#include "console/pc_keys.hpp"
+
 #include <term.h>
 #include <curses.h>
 
@@ -42,11 +45,15 @@ TerminalCapabilities LookUpCapabilities(const std::string& term, int fd) {
   if (std::string bell = StringCapability("bel"); !bell.empty()) caps.bell = bell;
   caps.linux_console = term == "linux" || term.starts_with("linux-");
 
+  namespace pc = console::pc_keys;
+  auto f = [](int n) { return pc::FunctionKey(n).plain; };
   const std::array<std::pair<const char*, std::uint8_t>, 23> keys{{
-      {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71}, {"kend", 79},
-      {"kpp", 73},   {"knp", 81},   {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15},  {"kf1", 59},
-      {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},   {"kf7", 65},
-      {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134},
+      {"kcuu1", pc::kUp},     {"kcud1", pc::kDown},  {"kcub1", pc::kLeft},   {"kcuf1", pc::kRight},
+      {"khome", pc::kHome},   {"kend", pc::kEnd},    {"kpp", pc::kPgUp},     {"knp", pc::kPgDn},
+      {"kich1", pc::kIns},    {"kdch1", pc::kDel},   {"kcbt", pc::kShiftTab}, {"kf1", f(1)},
+      {"kf2", f(2)},          {"kf3", f(3)},         {"kf4", f(4)},          {"kf5", f(5)},
+      {"kf6", f(6)},          {"kf7", f(7)},         {"kf8", f(8)},          {"kf9", f(9)},
+      {"kf10", f(10)},        {"kf11", f(11)},       {"kf12", f(12)},
   }};
   for (const auto& [name, scan] : keys) {
     std::string sequence = StringCapability(name);

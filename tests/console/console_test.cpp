@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/pc_keys.hpp"
 #include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 #include "support/fake_terminal.hpp"
@@ -271,7 +272,7 @@ TEST_F(ConsoleTest, PollKeyTextsAndDroppedBreakKeys) {
   using fake::keys::kBreak;
   EXPECT_EQ(console.PollKey(), "");
   EXPECT_EQ(console.PollKey(), "");
-  terminal.Press({kBreak, KeyEvent::Character('y'), kBreak, fake::keys::kUp, KeyEvent::Character(3),
+  terminal.Press({kBreak, KeyEvent::Character('y'), kBreak, fake::keys::kUp, KeyEvent::Character(pc_keys::kCtrlC),
                   fake::keys::kF1, kBreak});
   EXPECT_EQ(console.PollKey(), "y");
   EXPECT_EQ(console.PollKey(), std::string("\0H", 2));

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/pc_keys.hpp"
 #include "engine/error_messages.hpp"
 #include "numbers/number_reading.hpp"
 #include "engine/fault.hpp"
@@ -49,6 +51,19 @@ class ReadNumberTest : public ::testing::Test {
   std::string Shown(int row, int column, int length) const {
     return RowText(console.memory(), row, column, length);
   }
+  // The cursor shape presented just before the `n`-th wait for a key (from
+  // 0): with keys arriving one by one, the shape the editor showed for it.
+  CursorShape ShapeAtWait(std::size_t n) const {
+    std::size_t presents = 0;
+    std::size_t waits = 0;
+    for (const char c : terminal.log) {
+      if (c == 'P') ++presents;
+      if (c == 'W' && waits++ == n) break;
+    }
+    EXPECT_GT(presents, 0u);
+    return presents == 0 ? CursorShape::kHidden : terminal.presents[presents - 1].cursor.shape;
+  }
+  std::size_t Waits() const { return static_cast<std::size_t>(std::count(terminal.log.begin(), terminal.log.end(), 'W')); }
   int FaultOf(int row, int column, const std::vector<Key>& script) {
     try {
       Read(row, column, script);
@@ -119,6 +134,81 @@ TEST_F(ReadNumberTest, EditingKeysGiveTheExpectedLine) {
     }
     EXPECT_EQ(Shown(5, 3, static_cast<int>(std::string(c.shown).size())), c.shown);
     EXPECT_EQ(terminal.beeps, c.beeps);
+  }
+}
+
+// Each editing key either switches insert mode off before it acts or leaves
+// it as it was. Every script below switches insert mode on first, then
+// presses the key and types 3: where the edit position stands before a
+// character, the 3 is inserted or overwrites, so the line tells the mode.
+// The cursor shape shown while the editor waits for the final Enter tells
+// it for every key, also those after which the 3 can only go at the end.
+TEST_F(ReadNumberTest, EachEditingKeyEitherSwitchesInsertModeOffOrLeavesIt) {
+  const auto ch = [](std::uint8_t code) { return Key(KeyEvent::Character(code)); };
+  const auto ext = [](std::uint8_t code) { return Key(KeyEvent::Extended(code)); };
+  // "12" with insert mode on and the edit position on the 1 (Home switches
+  // it off, Ins on again).
+  const std::vector<Key> on_at_start = {"12", keys::kHome, keys::kIns};
+  struct Case {
+    const char* name;
+    std::vector<Key> script;  // run before "3" and Enter
+    float value;
+    CursorShape shape;
+    int beeps = 0;
+  };
+  using enum CursorShape;
+  const auto after = [](std::vector<Key> keys, const Key& key) {
+    keys.push_back(key);
+    return keys;
+  };
+  const std::vector<Key> on_at_end = {keys::kIns, "12"};
+  const Case cases[] = {
+      // switch it off: the 3 overwrites
+      {"Left", after(on_at_end, keys::kLeft), 13.0f, kUnderline},
+      {"Ctrl-]", after(on_at_end, ch(pc_keys::kCtrlBracket)), 13.0f, kUnderline},
+      {"Home", after(on_at_end, keys::kHome), 32.0f, kUnderline},
+      {"Ctrl-K", after(on_at_end, ch(pc_keys::kCtrlK)), 32.0f, kUnderline},
+      {"Ctrl-Left", after(on_at_end, keys::kCtrlLeft), 32.0f, kUnderline},
+      {"Ctrl-B", after(on_at_end, ch(pc_keys::kCtrlB)), 32.0f, kUnderline},
+      {"Right", after(on_at_start, keys::kRight), 13.0f, kUnderline},
+      {"Ctrl-\\", after(on_at_start, ch(pc_keys::kCtrlBackslash)), 13.0f, kUnderline},
+      {"Ctrl-Right", {"1 2", keys::kHome, keys::kIns, keys::kCtrlRight}, 13.0f, kUnderline},
+      {"Ctrl-F", {"1 2", keys::kHome, keys::kIns, ch(pc_keys::kCtrlF)}, 13.0f, kUnderline},
+      {"Ctrl-J", after(on_at_start, ch(pc_keys::kCtrlJ)), 32.0f, kUnderline},
+      // switch it off, and the 3 goes at the end of the line either way
+      {"End", after(on_at_start, keys::kEnd), 123.0f, kUnderline},
+      {"Ctrl-N", after(on_at_start, ch(pc_keys::kCtrlN)), 123.0f, kUnderline},
+      {"Ctrl-End", after(on_at_start, keys::kCtrlEnd), 3.0f, kUnderline},
+      {"Ctrl-E", after(on_at_start, ch(pc_keys::kCtrlE)), 3.0f, kUnderline},
+      {"Esc", after(on_at_start, keys::kEsc), 3.0f, kUnderline},
+      {"Ctrl-U", after(on_at_start, ch(pc_keys::kCtrlU)), 3.0f, kUnderline},
+      // leave it on: the 3 is inserted
+      {"Backspace at 0", after(on_at_start, keys::kBackspace), 32.0f, kInsert},
+      {"Del", after(on_at_start, keys::kDel), 32.0f, kInsert},
+      {"Tab", after(on_at_start, keys::kTab), 312.0f, kInsert},
+      {"Ctrl-T", after(on_at_start, ch(pc_keys::kCtrlT)), 312.0f, kInsert},
+      {"F1", after(on_at_start, keys::kF1), 312.0f, kInsert},
+      {"F10", after(on_at_start, ext(pc_keys::kF10)), 312.0f, kInsert},
+      {"F11", after(on_at_start, ext(pc_keys::kF11)), 312.0f, kInsert},
+      {"F12", after(on_at_start, ext(pc_keys::kF12)), 312.0f, kInsert},
+      {"a typed character", after(on_at_start, "5"), 5312.0f, kInsert},
+      {"Up beeps", after(on_at_start, keys::kUp), 312.0f, kInsert, 1},
+      {"Ctrl-G beeps", after(on_at_start, ch(pc_keys::kCtrlG)), 312.0f, kInsert, 1},
+      {"Shift-Tab beeps", after(on_at_start, ext(pc_keys::kShiftTab)), 312.0f, kInsert, 1},
+      {"Shift-F1 beeps", after(on_at_start, ext(pc_keys::kShiftF1)), 312.0f, kInsert, 1},
+  };
+  terminal.SetKeysArriveOneByOne(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.PutChar(12);
+    terminal.beeps = 0;
+    terminal.presents.clear();
+    terminal.log.clear();
+    std::vector<Key> script = c.script;
+    script.insert(script.end(), {"3", "\r"});
+    EXPECT_EQ(Read(5, 1, script), c.value);
+    EXPECT_EQ(terminal.beeps, c.beeps);
+    EXPECT_EQ(ShapeAtWait(Waits() - 1), c.shape);  // the wait for Enter
   }
 }
 
@@ -216,8 +306,81 @@ TEST_F(ReadNumberTest, ARefusedLineIsAnsweredOnTheRowsBelowAndAskedAgain) {
   }
 }
 
+// Whether insert mode is on after each key: keys that move, cut or empty
+// switch it off before they act; the keys that only change the line at the
+// edit position, the ignored keys, the beeping keys and ordinary characters
+// leave it on; Ins and Ctrl-R switch it over. Each key comes in "1234" with
+// the edit position after the 2 and insert mode on; the cursor shown while
+// the editor waits for the Enter after it tells the mode. A new key is one
+// more row.
+TEST_F(ReadNumberTest, EachKeySwitchesInsertModeOffOrLeavesIt) {
+  struct Case {
+    const char* name;
+    Key key;
+    bool insert_after;
+  };
+  const Case cases[] = {
+      {"Esc", keys::kEsc, false},
+      {"Ctrl-U", "\x15", false},
+      {"Ctrl-E", "\x05", false},
+      {"Ctrl-End", keys::kCtrlEnd, false},
+      {"Ctrl-K", "\x0b", false},
+      {"Home", keys::kHome, false},
+      {"Ctrl-N", "\x0e", false},
+      {"End", keys::kEnd, false},
+      {"Ctrl-]", "\x1d", false},
+      {"Left", keys::kLeft, false},
+      {"Ctrl-\\", "\x1c", false},
+      {"Right", keys::kRight, false},
+      {"Ctrl-B", "\x02", false},
+      {"Ctrl-Left", keys::kCtrlLeft, false},
+      {"Ctrl-F", "\x06", false},
+      {"Ctrl-Right", keys::kCtrlRight, false},
+      {"Ctrl-J", "\n", false},
+      {"Backspace", keys::kBackspace, true},
+      {"Del", keys::kDel, true},
+      {"Tab", keys::kTab, true},
+      {"Ctrl-T", "\x14", true},
+      {"F1, ignored", keys::kF1, true},
+      {"Up, a beeping key", keys::kUp, true},
+      {"Ctrl-G, beeps", "\x07", true},
+      {"a digit", "7", true},
+      {"Ins", keys::kIns, false},
+      {"Ctrl-R", "\x12", false},
+  };
+  terminal.SetKeysArriveOneByOne(true);
+  console.ShowCursor();
+  // Seven keys before the one of the case: 1, 2, 3, 4, Left, Left, Ins.
+  constexpr std::size_t kEnterIsKey = 9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.PutChar(12);
+    terminal.log.clear();
+    terminal.presents.clear();
+    try {
+      Read(5, 1, {"1234", keys::kLeft, keys::kLeft, keys::kIns, c.key, "\r"});
+    } catch (const Fault& fault) {
+      ADD_FAILURE() << "fault " << fault.number() << " at line " << fault.site().line;
+      continue;
+    }
+    // The cursor of the last Present before the wait for Enter.
+    std::size_t wait = std::string::npos;
+    for (std::size_t n = 0; n < kEnterIsKey; ++n) wait = terminal.log.find('W', wait + 1);
+    ASSERT_NE(wait, std::string::npos);
+    const auto presents = std::count(terminal.log.begin(), terminal.log.begin() + static_cast<std::ptrdiff_t>(wait), 'P');
+    ASSERT_GT(presents, 0);
+    EXPECT_EQ(terminal.presents[static_cast<std::size_t>(presents - 1)].cursor.shape,
+              c.insert_after ? CursorShape::kInsert : CursorShape::kUnderline);
+  }
+}
+
 TEST_F(ReadNumberTest, InsertModeIsOffAgainAfterRedoFromStart) {
+  terminal.SetKeysArriveOneByOne(true);
   EXPECT_EQ(Read(3, 1, {keys::kIns, "x\r", "12", keys::kHome, "3\r"}), 32.0f);
+  // Insert mode was on for the x; the new entry waits for its first key
+  // with the overwrite cursor.
+  EXPECT_EQ(ShapeAtWait(1), CursorShape::kInsert);
+  EXPECT_EQ(ShapeAtWait(3), CursorShape::kUnderline);
 }
 
 TEST_F(ReadNumberTest, TheCursorShapesFollowTheInsertMode) {

@@ -14,6 +14,7 @@
 
 #include "console/console.hpp"
 #include "console/screen_memory.hpp"
+#include "dialogue/form_layout.hpp"
 #include "dialogue/interactive.hpp"
 #include "dialogue/snapshot.hpp"
 #include "dialogue/snapshot_test_support.hpp"
@@ -99,14 +100,23 @@ Outcome RunOn(RecordingTerminal& terminal, SnapshotFiles& files = SystemSnapshot
   return outcome;
 }
 
-// The rows 5 to 14, columns 25 to 58 of a screen: the form and nothing else.
+// The rows and columns of the frame: the form and nothing else.
 std::string FormArea(const ScreenMemory& screen) {
   std::string area;
-  for (int row = 5; row <= 14; ++row) {
-    const std::size_t from = CellOffset(row, 25);
-    area.append(screen.begin() + static_cast<long>(from), screen.begin() + static_cast<long>(from + 2 * 34));
+  for (int row = kFrameTopRow; row <= kFrameBottomRow; ++row) {
+    const std::size_t from = CellOffset(row, kFrameColumn);
+    area.append(screen.begin() + static_cast<long>(from),
+                screen.begin() + static_cast<long>(from + 2 * kFrameWidth));
   }
   return area;
+}
+
+// The text of `length` cells of `row` from the form's text column.
+std::string FormText(const ScreenMemory& screen, int row, std::size_t length) {
+  return RowText(screen, row, kTextColumn, static_cast<int>(length));
+}
+std::string Caption(std::string_view caption, std::string_view text) {
+  return std::string(caption) + std::string(text);
 }
 
 class DialogueTest : public snapshot_testing::InScratchDirectory {
@@ -116,7 +126,7 @@ class DialogueTest : public snapshot_testing::InScratchDirectory {
 
 TEST(FinishedFormPicture, RowsEndAtTheRightBorder) {
   for (int row = 5; row <= 14; ++row) {
-    EXPECT_EQ(testing::kFinishedFormRows[static_cast<std::size_t>(row - 4)].size(), 38u) << row;
+    EXPECT_EQ(testing::FinishedFormRows()[static_cast<std::size_t>(row - 4)].size(), 38u) << row;
   }
 }
 
@@ -151,17 +161,17 @@ TEST_F(DialogueTest, OneConversionFromStartUpToShutdown) {
   const Outcome outcome = RunOn(terminal);
 
   const ScreenMemory& form = terminal.ScreenAtKey(Char('N'));
-  EXPECT_EQ(RowText(form, 9, 28, 21), "Miladi >    5/03/2024");
-  EXPECT_EQ(RowText(form, 10, 41, 7), "TUESDAY");
-  EXPECT_EQ(AttributeAt(form, 10, 41), 14);
-  EXPECT_EQ(RowText(form, 11, 28, 21), "Hegira >   25/08/1445");
+  EXPECT_EQ(FormText(form, kMiladiRow, 21), Caption(kMiladiCaption, " 5/03/2024"));
+  EXPECT_EQ(RowText(form, kWeekdayRow, kWeekdayColumn, 7), "TUESDAY");
+  EXPECT_EQ(AttributeAt(form, kWeekdayRow, kWeekdayColumn), kEntryColour);
+  EXPECT_EQ(FormText(form, kHegiraRow, 21), Caption(kHegiraCaption, "25/08/1445"));
 
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.end, outcome.start);
   EXPECT_FALSE(SnapshotExists());
   EXPECT_EQ(outcome.row, 19);
   EXPECT_EQ(outcome.column, 1);
-  EXPECT_EQ(outcome.attribute, 7);
+  EXPECT_EQ(outcome.attribute, kShutdownColour);
   EXPECT_TRUE(terminal.report.empty());
 }
 
@@ -181,15 +191,16 @@ TEST_F(DialogueTest, AnswerLoopEchoesOtherKeysAndTakesLowerCaseAnswers) {
   const Outcome outcome = RunOn(terminal);
   EXPECT_EQ(outcome.status, 0);
 
-  EXPECT_EQ(CodeAt(terminal.ScreenAtKey(Char('a')), 13, 43), ' ');  // nothing for the break
+  EXPECT_EQ(CodeAt(terminal.ScreenAtKey(Char('a')), kQuestionRow, kAnswerColumn), ' ');  // nothing for the break
 
   const ScreenMemory& after_a = terminal.ScreenAtKey(keys::kF1);
-  EXPECT_EQ(CodeAt(after_a, 13, 43), 'A');
-  EXPECT_EQ(AttributeAt(after_a, 13, 43), 11);
+  EXPECT_EQ(CodeAt(after_a, kQuestionRow, kAnswerColumn), 'A');
+  EXPECT_EQ(AttributeAt(after_a, kQuestionRow, kAnswerColumn), kFrameColour);
 
+  // An extended key: code 0, then its scan code as a character.
   const ScreenMemory& after_f1 = terminal.ScreenAtKey(Char('\x0c'));
-  EXPECT_EQ(CodeAt(after_f1, 13, 43), 0);
-  EXPECT_EQ(CodeAt(after_f1, 13, 44), ';');
+  EXPECT_EQ(CodeAt(after_f1, kQuestionRow, kAnswerColumn), 0);
+  EXPECT_EQ(CodeAt(after_f1, kQuestionRow, kAnswerColumn + 1), ';');
 
   const ScreenMemory& after_ctrl_l = terminal.ScreenAtKey(Char('y'));
   for (int row = 1; row <= console::kWindowRows; ++row) {
@@ -206,20 +217,20 @@ TEST_F(DialogueTest, RefusedDayIsAskedAgainBelowTheForm) {
   RecordingTerminal terminal;
   terminal.Type("x\r15\r3\r2024\r");
   const Outcome outcome = RunOn(terminal);
-  EXPECT_EQ(RowText(outcome.end, 12, 1, 15), "Redo from start");
-  EXPECT_EQ(RowText(outcome.end, 13, 1, 5), "? 15 ");
-  EXPECT_EQ(RowText(outcome.end, 9, 28, 21), "Miladi >   15/03/2024");
+  EXPECT_EQ(RowText(outcome.end, kDayRow + 2, 1, 15), "Redo from start");
+  EXPECT_EQ(RowText(outcome.end, kDayRow + 3, 1, 5), "? 15 ");
+  EXPECT_EQ(FormText(outcome.end, kMiladiRow, 21), Caption(kMiladiCaption, "15/03/2024"));
 }
 
 TEST_F(DialogueTest, OverflowingDayIsAskedAgainAfterItsMessage) {
   RecordingTerminal terminal;
   terminal.Type("1E39\r15\r3\r2024\r");
   const Outcome outcome = RunOn(terminal);
-  EXPECT_EQ(RowText(outcome.end, 11, 1, 24), std::string(24, ' '));
-  EXPECT_EQ(RowText(outcome.end, 12, 1, 9), "Overflow ");
-  EXPECT_EQ(RowText(outcome.end, 13, 1, 15), "Redo from start");
-  EXPECT_EQ(RowText(outcome.end, 14, 1, 5), "? 15 ");
-  EXPECT_EQ(RowText(outcome.end, 9, 28, 21), "Miladi >   15/03/2024");
+  EXPECT_EQ(RowText(outcome.end, kDayRow + 1, 1, kFrameColumn - 1), std::string(kFrameColumn - 1, ' '));
+  EXPECT_EQ(RowText(outcome.end, kDayRow + 2, 1, 9), "Overflow ");
+  EXPECT_EQ(RowText(outcome.end, kDayRow + 3, 1, 15), "Redo from start");
+  EXPECT_EQ(RowText(outcome.end, kDayRow + 4, 1, 5), "? 15 ");
+  EXPECT_EQ(FormText(outcome.end, kMiladiRow, 21), Caption(kMiladiCaption, "15/03/2024"));
 }
 
 TEST_F(DialogueTest, LongEntryKeepsWhatItWroteRightOfTheClearedColumns) {
@@ -228,16 +239,53 @@ TEST_F(DialogueTest, LongEntryKeepsWhatItWroteRightOfTheClearedColumns) {
   terminal.Type("0000000000000001.5e1\r3\r2024\ry1\r1\r2000\r");
   RunOn(terminal);
 
+  constexpr int kFirstKept = kClearColumn + kClearWidth;  // column 56
   const ScreenMemory& results = terminal.ScreenAtKey(Char('y'));
-  EXPECT_EQ(RowText(results, 9, 28, 21), "Miladi >   15/03/2024");
-  EXPECT_EQ(RowText(results, 10, 56, 4), ".5e1");
-  for (int column = 56; column <= 59; ++column) EXPECT_EQ(AttributeAt(results, 10, column), 14);
+  EXPECT_EQ(FormText(results, kMiladiRow, 21), Caption(kMiladiCaption, "15/03/2024"));
+  EXPECT_EQ(RowText(results, kDayRow, kFirstKept, 4), ".5e1");
+  for (int column = kFirstKept; column <= kFrameLastColumn + 1; ++column) {
+    EXPECT_EQ(AttributeAt(results, kDayRow, column), kEntryColour);
+  }
 
   // The next pass mends the frame; column 59 lies outside it and keeps the "1".
   const ScreenMemory& next_form = terminal.ScreenAtKey(Char('1'), 2);
-  EXPECT_EQ(RowText(next_form, 10, 56, 2), "  ");
-  EXPECT_EQ(CodeAt(next_form, 10, 58), 186);
-  EXPECT_EQ(CodeAt(next_form, 10, 59), '1');
+  EXPECT_EQ(RowText(next_form, kDayRow, kFirstKept, 2), "  ");
+  EXPECT_EQ(CodeAt(next_form, kDayRow, kFrameLastColumn), kSideLineCharacters.right);
+  EXPECT_EQ(CodeAt(next_form, kDayRow, kFrameLastColumn + 1), '1');
+}
+
+// The longest weekday name fills columns 41 to 49. A date text longer than
+// 19 characters is not shortened: it runs over the right border and on
+// outside the frame, where it stays after the next pass mends the border.
+TEST_F(DialogueTest, WednesdayAndOverlongDateTexts) {
+  RecordingTerminal terminal;
+  terminal.Type("13\r3\r2024\r" "y" ".1234567\r1.234567\r2000\r" "y" "2\r3\r123456789\r" "n");
+  EXPECT_EQ(RunOn(terminal).status, 0);
+
+  const ScreenMemory& wednesday = terminal.ScreenAtKey(Char('y'), 0);
+  EXPECT_EQ(RowText(wednesday, kWeekdayRow, kWeekdayColumn - 1, 11), " WEDNESDAY ");
+  for (int column = kWeekdayColumn; column < kWeekdayColumn + 9; ++column) {
+    EXPECT_EQ(AttributeAt(wednesday, kWeekdayRow, column), kEntryColour) << column;
+  }
+  EXPECT_EQ(FormText(wednesday, kHegiraRow, 21), Caption(kHegiraCaption, "03/09/1445"));
+
+  // 22 characters from column 39: over the border, to column 60.
+  const ScreenMemory& long_miladi = terminal.ScreenAtKey(Char('y'), 1);
+  const std::string miladi = Caption(kMiladiCaption, ".1234567/1.234567/2000");
+  EXPECT_EQ(FormText(long_miladi, kMiladiRow, miladi.size() + 1), miladi + " ");
+  EXPECT_EQ(AttributeAt(long_miladi, kMiladiRow, kFrameLastColumn), kDateColour);
+  EXPECT_EQ(AttributeAt(long_miladi, kMiladiRow, kFrameLastColumn + 2), kDateColour);
+
+  // The next pass draws the border again; what lay outside the frame stays.
+  // Its Hegira text, 26 characters, runs on to column 64.
+  const ScreenMemory& long_hegira = terminal.ScreenAtKey(Char('n'));
+  EXPECT_EQ(FormText(long_hegira, kMiladiRow, 29), Caption(kMiladiCaption, " 2/03/1.234568E+08"));
+  EXPECT_EQ(CodeAt(long_hegira, kMiladiRow, kFrameLastColumn), kSideLineCharacters.right);
+  EXPECT_EQ(RowText(long_hegira, kMiladiRow, kFrameLastColumn + 1, 3), "00 ");
+  const std::string hegira = Caption(kHegiraCaption, "2.91466E+11/12/1.27245E+08");
+  EXPECT_EQ(FormText(long_hegira, kHegiraRow, hegira.size() + 1), hegira + " ");
+  EXPECT_EQ(AttributeAt(long_hegira, kHegiraRow, kTextColumn + static_cast<int>(hegira.size()) - 1), kDateColour);
+  EXPECT_EQ(CodeAt(long_hegira, kFrameBottomRow, kFrameLastColumn), kBottomBorderCharacters.right);
 }
 
 TEST_F(DialogueTest, OverflowInTheConversionEndsWithTheFormAndTheSnapshotLeft) {
@@ -246,8 +294,8 @@ TEST_F(DialogueTest, OverflowInTheConversionEndsWithTheFormAndTheSnapshotLeft) {
   const Outcome outcome = RunOn(terminal);
 
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(RowText(outcome.end, 9, 28, 22), "Miladi >    1/01/1E+30");
-  EXPECT_EQ(RowText(outcome.end, 6, 28, 19), "QUORVANTEL  Ver 1.3");
+  EXPECT_EQ(FormText(outcome.end, kMiladiRow, 22), Caption(kMiladiCaption, " 1/01/1E+30"));
+  EXPECT_EQ(FormText(outcome.end, kBannerRow, kBanner.size()), kBanner);
   EXPECT_TRUE(std::regex_search(
       terminal.report, std::regex("\r\nOverflow in module MOXR     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n")))
       << terminal.report;
@@ -268,9 +316,9 @@ TEST_F(DialogueTest, SnapshotRemovedBeforeShutdownLeavesTheForm) {
 
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(terminal.report.find("\r\nFile not found in module"), std::string::npos) << terminal.report;
-  EXPECT_EQ(RowText(outcome.end, 9, 28, 21), "Miladi >   15/03/2024");
-  EXPECT_EQ(RowText(outcome.end, 13, 28, 16), "Any more Y/N ? N");
-  EXPECT_EQ(outcome.attribute, 11);
+  EXPECT_EQ(FormText(outcome.end, kMiladiRow, 21), Caption(kMiladiCaption, "15/03/2024"));
+  EXPECT_EQ(FormText(outcome.end, kQuestionRow, 16), Caption(kQuestion, "N"));
+  EXPECT_EQ(outcome.attribute, kFrameColour);
 }
 
 // The system's files, except that the disk fills up after half of every write.

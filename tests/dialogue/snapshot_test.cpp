@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "dialogue/snapshot_test_support.hpp"
 
@@ -143,22 +145,87 @@ TEST_F(Snapshot, SomeoneElsesFileOfThatNameIsNeitherOverwrittenNorDeleted) {
   }
 }
 
-TEST_F(Snapshot, ASymbolicLinkOfThatNameIsNotFollowed) {
-  const Bytes target_bytes = SnapshotBytes(PatternScreen(10));
-  WriteAllBytes("target", target_bytes);
-  fs::create_symlink("target", kName);
-  ScreenMemory screen = PatternScreen(11);
-  const ScreenMemory before = screen;
+// What has that name and is not a file: a symbolic link (to a snapshot of
+// ours, which is not to be followed), a directory, a FIFO (which would make
+// an open or a read wait for a writer), a device. Saving, restoring and
+// deleting refuse it at once, touch no byte of the screen memory, and leave
+// it as it was.
+struct NotAFile {
+  const char* name;
+  // Makes it under the snapshot's name; why it cannot be made here, or
+  // nothing when it was.
+  std::function<std::string()> make;
+  // Checks that it is as it was.
+  std::function<void()> check;
+};
 
-  EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
-            error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberOf([&] { RestoreScreen(screen, kName, 0); }), error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberOf([&] { DeleteFile(kName); }), error::kPathFileAccessError);
+const NotAFile kNotFiles[] = {
+    {"SymbolicLink",
+     [] {
+       WriteAllBytes("target", SnapshotBytes(PatternScreen(10)));
+       fs::create_symlink("target", kName);
+       return std::string();
+     },
+     [] {
+       EXPECT_TRUE(fs::is_symlink(kName));
+       EXPECT_EQ(ReadAllBytes("target"), SnapshotBytes(PatternScreen(10)));
+     }},
+    {"Directory",
+     [] {
+       fs::create_directory(kName);
+       return std::string();
+     },
+     [] { EXPECT_TRUE(fs::is_directory(kName)); }},
+    {"Fifo",
+     [] {
+       EXPECT_EQ(::mkfifo(kName.c_str(), 0666), 0);
+       return std::string();
+     },
+     [] { EXPECT_EQ(fs::symlink_status(kName).type(), fs::file_type::fifo); }},
+    {"Device",
+     [] {
+       if (::geteuid() != 0) return std::string("making a device node needs the superuser");
+       // The null device: reading it would "succeed" with nothing, writing
+       // it would lose the snapshot.
+       if (::mknod(kName.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+         return std::string("device nodes cannot be made here");
+       }
+       return std::string();
+     },
+     [] { EXPECT_EQ(fs::symlink_status(kName).type(), fs::file_type::character); }},
+};
 
-  EXPECT_EQ(screen, before);
-  EXPECT_EQ(ReadAllBytes("target"), target_bytes);
-  EXPECT_TRUE(fs::is_symlink(kName));
+// A value from 0 to 255 that no error number is.
+constexpr int kScreenTouched = 250;
+
+// The error number `operation` raises on a screen memory, run in a child
+// process that is stopped if it waits (-1 then); kScreenTouched when the
+// operation changed the screen memory.
+template <typename Operation>
+int RefusalOf(Operation&& operation) {
+  return RunInChild([&] {
+    ::alarm(5);
+    ScreenMemory screen = PatternScreen(12);
+    const ScreenMemory before = screen;
+    const int number = FaultNumberOf([&] { operation(screen); });
+    return screen == before ? number : kScreenTouched;
+  });
 }
+
+class SnapshotOfThatName : public InScratchDirectory, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(SnapshotOfThatName, WhatIsNotAFileIsRefusedAndLeftAsItWas) {
+  if (const std::string cannot = GetParam().make(); !cannot.empty()) GTEST_SKIP() << cannot;
+  EXPECT_EQ(RefusalOf([](ScreenMemory& screen) { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
+            error::kPathFileAccessError);
+  EXPECT_EQ(RefusalOf([](ScreenMemory& screen) { RestoreScreen(screen, kName, 0); }),
+            error::kPathFileAccessError);
+  EXPECT_EQ(RefusalOf([](ScreenMemory&) { DeleteFile(kName); }), error::kPathFileAccessError);
+  GetParam().check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SnapshotOfThatName, ::testing::ValuesIn(kNotFiles),
+                         [](const ::testing::TestParamInfo<NotAFile>& info) { return info.param.name; });
 
 TEST_F(Snapshot, ADanglingSymbolicLinkCreatesNothingThroughIt) {
   fs::create_symlink("nowhere", kName);
@@ -166,48 +233,6 @@ TEST_F(Snapshot, ADanglingSymbolicLinkCreatesNothingThroughIt) {
   EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
             error::kPathFileAccessError);
   EXPECT_FALSE(fs::exists("nowhere"));
-}
-
-// A FIFO would block an open or a read that waited for a writer; the
-// operations must refuse it at once. Each runs in a child process that is
-// stopped if it waits.
-TEST_F(Snapshot, AFifoOfThatNameIsRefusedWithoutWaiting) {
-  ASSERT_EQ(::mkfifo(kName.c_str(), 0666), 0);
-  ScreenMemory screen = PatternScreen(12);
-  EXPECT_EQ(FaultNumberWithin(5, [&] { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
-            error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberWithin(5, [&] { RestoreScreen(screen, kName, 0); }),
-            error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberWithin(5, [&] { DeleteFile(kName); }), error::kPathFileAccessError);
-  EXPECT_EQ(fs::status(kName).type(), fs::file_type::fifo);
-}
-
-TEST_F(Snapshot, ADirectoryOfThatNameIsRefused) {
-  fs::create_directory(kName);
-  ScreenMemory screen = PatternScreen(12);
-  const ScreenMemory before = screen;
-  EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
-            error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberOf([&] { RestoreScreen(screen, kName, 0); }), error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberOf([&] { DeleteFile(kName); }), error::kPathFileAccessError);
-  EXPECT_TRUE(fs::is_directory(kName));
-  EXPECT_EQ(screen, before);
-}
-
-TEST_F(Snapshot, ADeviceOfThatNameIsRefused) {
-  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs the superuser";
-  // The null device: reading it would "succeed" with nothing, writing it would lose the snapshot.
-  if (::mknod(kName.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-    GTEST_SKIP() << "device nodes cannot be made here";
-  }
-  ScreenMemory screen = PatternScreen(13);
-  const ScreenMemory before = screen;
-  EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
-            error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberOf([&] { RestoreScreen(screen, kName, 0); }), error::kPathFileAccessError);
-  EXPECT_EQ(FaultNumberOf([&] { DeleteFile(kName); }), error::kPathFileAccessError);
-  EXPECT_EQ(screen, before);
-  EXPECT_EQ(fs::status(kName).type(), fs::file_type::character);
 }
 
 // The read-only file: no owner write permission. Refused on save and on

@@ -1,8 +1,8 @@
 #pragma once
-// What the snapshot tests share: a scratch directory that is the current
-// directory for the length of one test, file helpers, a screen memory with
-// guard bytes behind it, and child processes that hold locks or run an
-// operation under other conditions (another user, another mount).
+// What the snapshot tests share: the scratch directory fixture, file
+// helpers, a screen memory with guard bytes behind it, and child processes
+// that hold locks or run an operation under other conditions (another
+// user, another mount).
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,14 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/screen_memory.hpp"
 #include "dialogue/snapshot.hpp"
 #include "support/fault_number.hpp"
-#include "support/scratch_directory.hpp"
+#include "support/in_scratch_directory.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::dialogue::snapshot_testing {
@@ -34,22 +33,16 @@ using Bytes = std::vector<std::uint8_t>;
 
 using ::quorvantel::testing::FaultNumberOf;
 
-// A fresh directory that is the current one while the test runs; the
-// earlier current directory comes back and the directory goes afterwards.
-class InScratchDirectory : public ::testing::Test {
+// The scratch directory of every file-system test, with the snapshot's
+// segment as the program sets it.
+class InScratchDirectory : public ::quorvantel::testing::InScratchDirectory {
  protected:
+  InScratchDirectory() : ::quorvantel::testing::InScratchDirectory("qv-snapshot") {}
+
   void SetUp() override {
-    scratch_.emplace("qv-snapshot");
-    ASSERT_FALSE(scratch_->path().empty());
+    ::quorvantel::testing::InScratchDirectory::SetUp();
     SetSnapshotSegment(kColourTextSegment);
   }
-
-  void TearDown() override { scratch_.reset(); }
-
-  const std::filesystem::path& directory() const { return scratch_->path(); }
-
- private:
-  std::optional<::quorvantel::testing::CurrentScratchDirectory> scratch_;
 };
 
 inline const std::string kName(kSnapshotFileName);
@@ -136,16 +129,6 @@ int RunInChild(Body&& body) {
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
-}
-
-// The error number `operation` raises, run in a child process that may
-// take no more than `seconds`; -1 when it had to be stopped (it waited).
-template <typename Operation>
-int FaultNumberWithin(unsigned seconds, Operation&& operation) {
-  return RunInChild([&] {
-    ::alarm(seconds);
-    return FaultNumberOf(operation);
-  });
 }
 
 // Another process holding an advisory lock on a file for as long as this

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "version.hpp"
+
 namespace quorvantel::testing {
 
 inline constexpr int kPictureFirstRow = 4;
@@ -16,28 +18,45 @@ inline constexpr int kPictureLastRow = 15;
 inline constexpr int kPictureFirstColumn = 21;
 inline constexpr int kPictureLastColumn = 62;
 
+// The banner names the version the program was built as.
+inline constexpr std::u32string_view kBannerWithoutVersion = U"QUORVANTEL  Ver ";
+inline constexpr int kBannerLastColumn =
+    28 + static_cast<int>(kBannerWithoutVersion.size() + kVersion.size()) - 1;
+
 // One text per row from column 21; cells past the end of a text are blank.
-inline constexpr std::array<std::u32string_view, 12> kFinishedFormRows = {
-    U"",
-    U"    ╔════════════════════════════════╗",
-    U"    ║  QUORVANTEL  Ver 1.3           ║",
-    U"    ║  Miladi to Hegira dates        ║",
-    U"    ╟────────────────────────────────╢",
-    U"    ║  Miladi >   15/03/2024         ║",
-    U"    ║               FRIDAY           ║",
-    U"    ║  Hegira >   05/09/1445         ║",
-    U"    ╟────────────────────────────────╢",
-    U"    ║  Any more Y/N ?                ║",
-    U"    ╚════════════════════════════════╝",
-    U"",
-};
+// The picture is drawn here by hand, not from the form's layout table, so
+// that a wrong entry in the table shows as a difference.
+inline const std::array<std::u32string, 12>& FinishedFormRows() {
+  static const std::array<std::u32string, 12> rows = [] {
+    std::u32string banner = U"    ║  ";
+    banner += kBannerWithoutVersion;
+    for (const char c : kVersion) banner += static_cast<char32_t>(c);
+    banner.resize(37, U' ');
+    banner += U'║';
+    return std::array<std::u32string, 12>{
+        U"",
+        U"    ╔════════════════════════════════╗",
+        banner,
+        U"    ║  Miladi to Hegira dates        ║",
+        U"    ╟────────────────────────────────╢",
+        U"    ║  Miladi >   15/03/2024         ║",
+        U"    ║               FRIDAY           ║",
+        U"    ║  Hegira >   05/09/1445         ║",
+        U"    ╟────────────────────────────────╢",
+        U"    ║  Any more Y/N ?                ║",
+        U"    ╚════════════════════════════════╝",
+        U"",
+    };
+  }();
+  return rows;
+}
 
 inline constexpr int kFinishedCursorRow = 13;
 inline constexpr int kFinishedCursorColumn = 43;
 
 // The cell the picture shows at (row, column): its Unicode glyph.
 inline char32_t PictureGlyph(int row, int column) {
-  const std::u32string_view text = kFinishedFormRows[static_cast<std::size_t>(row - kPictureFirstRow)];
+  const std::u32string_view text = FinishedFormRows()[static_cast<std::size_t>(row - kPictureFirstRow)];
   const auto index = static_cast<std::size_t>(column - kPictureFirstColumn);
   return index < text.size() ? text[index] : U' ';
 }
@@ -51,7 +70,7 @@ inline int PictureColour(int row, int column) {
     int row, first, last, colour;
   };
   static constexpr Span kSpans[] = {
-      {6, 28, 46, 10},  {7, 28, 49, 10},  {9, 28, 48, 15},  {10, 26, 55, 14},
+      {6, 28, kBannerLastColumn, 10},  {7, 28, 49, 10},  {9, 28, 48, 15},  {10, 26, 55, 14},
       {11, 26, 27, 14}, {11, 28, 48, 15}, {11, 49, 55, 14},
   };
   if (row < 5 || row > 14 || column < 25 || column > 58) return 7;

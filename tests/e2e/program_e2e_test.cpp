@@ -18,19 +18,24 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/form_layout.hpp"
 #include "e2e/finished_form.hpp"
 #include "e2e/program_session.hpp"
-#include "support/scratch_directory.hpp"
+#include "support/in_scratch_directory.hpp"
 
 namespace quorvantel::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using namespace dialogue;  // the form's layout
 
 constexpr std::string_view kSnapshotName = "picture.xnq";
 constexpr std::size_t kSnapshotSize = 16391;
-constexpr std::string_view kQuestion = "Any more Y/N ?";
+// What the terminal shows of the question and the day's prompt: the
+// emulator's rows end at their last glyph.
+const std::string kQuestionShown = std::string(kQuestion.substr(0, kQuestion.find_last_not_of(' ') + 1));
+const std::string kDayPrompt = std::string(kDayCaption) + "  ?";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
 // The terminal's palette index of a PC text colour (the PC numbers blue as
@@ -48,11 +53,10 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
 
 int ExitStatus(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public InScratchDirectory {
  protected:
-  void SetUp() override { ASSERT_FALSE(directory_.path().empty()); }
+  ProgramTest() : InScratchDirectory("qv-e2e") {}
 
-  const fs::path& directory() const { return directory_.path(); }
   fs::path snapshot() const { return directory() / kSnapshotName; }
 
   // Lines of the user's own (nineteen unless told), some in colour, leaving
@@ -75,9 +79,9 @@ class ProgramTest : public ::testing::Test {
 
   // Types the three entries and waits for the question.
   void Convert(std::string_view day, std::string_view month, std::string_view year) {
-    ASSERT_TRUE(session_.Shows("Day    >  ?")) << session_.terminal().Row(10);
+    ASSERT_TRUE(session_.Shows(kDayPrompt)) << session_.terminal().Row(10);
     session_.Type(std::string(day) + "\r" + std::string(month) + "\r" + std::string(year) + "\r");
-    ASSERT_TRUE(session_.Shows(kQuestion));
+    ASSERT_TRUE(session_.Shows(kQuestionShown));
     ASSERT_TRUE(session_.CursorAt(kFinishedCursorRow, kFinishedCursorColumn));
   }
 
@@ -107,9 +111,6 @@ class ProgramTest : public ::testing::Test {
   ProgramSession session_;
   ScreenImage before_;
   std::string modes_;
-
- private:
-  ScratchDirectory directory_{"qv-e2e"};
 };
 
 TEST_F(ProgramTest, FinishedFormIsThePictureThenAnswersAreTaken) {
@@ -128,19 +129,19 @@ TEST_F(ProgramTest, FinishedFormIsThePictureThenAnswersAreTaken) {
   EXPECT_TRUE(terminal.cursor_visible());
 
   session_.Type("x");  // any other key: echoed upper-cased, the question stays
-  EXPECT_TRUE(session_.PumpUntil([&] { return terminal.Cell(13, 43).glyph == U'X'; }, 3000));
-  EXPECT_TRUE(session_.CursorAt(13, 43));
+  EXPECT_TRUE(session_.PumpUntil([&] { return terminal.Cell(kQuestionRow, kAnswerColumn).glyph == U'X'; }, 3000));
+  EXPECT_TRUE(session_.CursorAt(kQuestionRow, kAnswerColumn));
   session_.Type("\x1bOP");  // F1, the two characters 0 and 59: a blank glyph and ";"
-  EXPECT_TRUE(session_.PumpUntil([&] { return terminal.Cell(13, 44).glyph == U';'; }, 3000));
-  EXPECT_EQ(terminal.Cell(13, 43).glyph, U' ');
+  EXPECT_TRUE(session_.PumpUntil([&] { return terminal.Cell(kQuestionRow, kAnswerColumn + 1).glyph == U';'; }, 3000));
+  EXPECT_EQ(terminal.Cell(kQuestionRow, kAnswerColumn).glyph, U' ');
 
   session_.Type("y");  // a fresh form
-  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  ASSERT_TRUE(session_.Shows(kDayPrompt));
   EXPECT_EQ(terminal.Row(9), "                        ║                                ║");
   EXPECT_EQ(session_.RowHolding("FRIDAY"), 0);
-  EXPECT_EQ(session_.RowHolding(kQuestion), 0);
+  EXPECT_EQ(session_.RowHolding(kQuestionShown), 0);
   Convert("1", "1", "2000");
-  EXPECT_NE(session_.RowHolding("Miladi >    1/01/2000"), 0);
+  EXPECT_NE(session_.RowHolding(std::string(kMiladiCaption) + " 1/01/2000"), 0);
 
   session_.Type("N");
   EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
@@ -155,7 +156,7 @@ TEST_F(ProgramTest, OneConversionAndLowerCaseNGiveTheUserTerminalBack) {
   EXPECT_EQ(terminal.Row(9), "                        ║  Miladi >    5/03/2024         ║");
   EXPECT_EQ(terminal.Row(11), "                        ║  Hegira >   25/08/1445         ║");
   EXPECT_EQ(terminal.Row(10).substr(40 + 2, 7), "TUESDAY");  // after the 3-byte ║
-  EXPECT_EQ(terminal.Cell(10, 41).foreground, PaletteIndex(14));
+  EXPECT_EQ(terminal.Cell(kWeekdayRow, kWeekdayColumn).foreground, PaletteIndex(kEntryColour));
 
   session_.Type("n");
   EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
@@ -198,7 +199,7 @@ TEST_F(ProgramTest, WaitingForTheAnswerSendsNothingAndSleeps) {
 
 TEST_F(ProgramTest, SnapshotWhileRunningHoldsTheStartUpScreenMemory) {
   StartAfterUserText();
-  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  ASSERT_TRUE(session_.Shows(kDayPrompt));
   const Bytes file = ReadBytes(snapshot());
   ASSERT_EQ(file.size(), kSnapshotSize);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), (Bytes{0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40}));
@@ -215,10 +216,10 @@ TEST_F(ProgramTest, SnapshotWhileRunningHoldsTheStartUpScreenMemory) {
 
 TEST_F(ProgramTest, OverflowReportWaitsForAKeyAndLeavesTheSnapshot) {
   StartAfterUserText();
-  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  ASSERT_TRUE(session_.Shows(kDayPrompt));
   session_.Type("1\r1\r1E30\r");
   ASSERT_TRUE(session_.Shows(kHitAnyKey));
-  EXPECT_NE(session_.RowHolding("Miladi >    1/01/1E+30"), 0);
+  EXPECT_NE(session_.RowHolding(std::string(kMiladiCaption) + " 1/01/1E+30"), 0);
   const std::regex report("Overflow in module MOXR     at address [0-9A-F]{4}:[0-9A-F]{4}");
   const int report_row = session_.RowHolding("Overflow in module");
   ASSERT_NE(report_row, 0);
@@ -234,9 +235,9 @@ TEST_F(ProgramTest, OverflowReportWaitsForAKeyAndLeavesTheSnapshot) {
 
 TEST_F(ProgramTest, CtrlCDuringAnEntryIsTheBreakReport) {
   StartAfterUserText();
-  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  ASSERT_TRUE(session_.Shows(kDayPrompt));
   session_.Type("12");
-  ASSERT_TRUE(session_.Shows("Day    >  ? 12"));
+  ASSERT_TRUE(session_.Shows(kDayPrompt + " 12"));
   session_.Type("\x03");
   ASSERT_TRUE(session_.Shows(kHitAnyKey));
   EXPECT_NE(session_.RowHolding("? 12*Break*"), 0) << session_.terminal().Row(10);
@@ -374,36 +375,37 @@ TEST_F(ProgramTest, SnapshotRemovedBeforeShutdownLeavesTheForm) {
   session_.Type("n");
   ASSERT_TRUE(session_.Shows(kHitAnyKey));
   EXPECT_NE(session_.RowHolding("File not found in module MOXR     at address "), 0);
-  EXPECT_NE(session_.RowHolding("QUORVANTEL  Ver 1.3"), 0);
-  EXPECT_NE(session_.RowHolding("Miladi >   15/03/2024"), 0);
+  EXPECT_NE(session_.RowHolding(std::string(kBanner)), 0);
+  EXPECT_NE(session_.RowHolding(std::string(kMiladiCaption) + "15/03/2024"), 0);
   EXPECT_EQ(ExitStatus(session_.WaitForEnd(5000, true)), 1);
   EXPECT_EQ(session_.Stty(), modes_);
 }
 
 TEST_F(ProgramTest, RefusedOverflowingAndOverlongEntriesOnTheRealTerminal) {
   StartAfterUserText();
-  ASSERT_TRUE(session_.Shows("Day    >  ?"));
+  ASSERT_TRUE(session_.Shows(kDayPrompt));
   const EmulatedTerminal& terminal = session_.terminal();
-  // Not one number on row 10: "Redo from start" two rows below, the new
-  // prompt under it, at the left edge of the screen.
+  // Not one number on the day's row: "Redo from start" two rows below, the
+  // new prompt under it, at the left edge of the screen.
   session_.Type("12a\r");
-  ASSERT_TRUE(session_.CursorAt(13, 3)) << terminal.Row(13);
-  EXPECT_EQ(terminal.Row(13).substr(0, 2), "? ");
-  EXPECT_EQ(terminal.Row(12).substr(0, 15), "Redo from start");
-  // Too large a number on row 13: "Overflow", then "Redo from start".
+  const int retry = kDayRow + 3;
+  ASSERT_TRUE(session_.CursorAt(retry, 3)) << terminal.Row(retry);
+  EXPECT_EQ(terminal.Row(retry).substr(0, 2), "? ");
+  EXPECT_EQ(terminal.Row(kDayRow + 2).substr(0, 15), "Redo from start");
+  // Too large a number on the retry row: "Overflow", then "Redo from start".
   session_.Type("1E39\r");
-  ASSERT_TRUE(session_.CursorAt(17, 3)) << terminal.Row(17);
-  EXPECT_EQ(terminal.Row(17), "?");
-  EXPECT_EQ(terminal.Row(15), "Overflow");
-  EXPECT_EQ(terminal.Row(16), "Redo from start");
+  ASSERT_TRUE(session_.CursorAt(retry + 4, 3)) << terminal.Row(retry + 4);
+  EXPECT_EQ(terminal.Row(retry + 4), "?");
+  EXPECT_EQ(terminal.Row(retry + 2), "Overflow");
+  EXPECT_EQ(terminal.Row(retry + 3), "Redo from start");
   // A month of 18 characters runs over columns 56 and 57 of the frame,
   // which the clearing of the entries leaves as they are.
   session_.Type("15\r000000000000000003\r2024\r");
-  ASSERT_TRUE(session_.Shows(kQuestion));
-  EXPECT_NE(session_.RowHolding("Miladi >   15/03/2024"), 0);
-  EXPECT_EQ(terminal.Cell(11, 56).glyph, U'0');
-  EXPECT_EQ(terminal.Cell(11, 57).glyph, U'3');
-  EXPECT_EQ(terminal.Row(12).substr(0, 15), "Redo from start");  // never cleared by the form
+  ASSERT_TRUE(session_.Shows(kQuestionShown));
+  EXPECT_NE(session_.RowHolding(std::string(kMiladiCaption) + "15/03/2024"), 0);
+  EXPECT_EQ(terminal.Cell(kMonthRow, kInsideLastColumn - 1).glyph, U'0');
+  EXPECT_EQ(terminal.Cell(kMonthRow, kInsideLastColumn).glyph, U'3');
+  EXPECT_EQ(terminal.Row(kDayRow + 2).substr(0, 15), "Redo from start");  // never cleared by the form
   session_.Type("n");
   EXPECT_EQ(ExitStatus(session_.WaitForEnd(5000, true)), 0);
 }

@@ -56,6 +56,16 @@ TEST(DayNumber, ImpossibleDateBeyondTheYear9999) {
   ExpectSameDate(DateOfDayNumber(3151371.5f), {31, 2, 10529});
 }
 
+// Beyond magnitude 2^23 a binary32 holds no halves. There the year's start
+// 365.25 × c + 0.75 can fall half-way between two whole numbers, and its
+// rounding to a Real (to even) may go down, where 0.750001 always goes up.
+// With 0.75 these day numbers would give the day after: 27 February -21074
+// and 2 March 24870.
+TEST(DayNumber, FarYearsWhereTheYearStartOffsetDecides) {
+  ExpectSameDate(DateOfDayNumber(-8390818.0f), {26, 2, -21074});
+  ExpectSameDate(DateOfDayNumber(8389681.0f), {1, 3, 24870});
+}
+
 TEST(DayNumber, HugeYearOverflows) {
   EXPECT_EQ(FaultOf([] { DayNumberOfDate(1, 1, 1e36f); }), error::kOverflow);
   EXPECT_EQ(FaultOf([] { DayNumberOfDate(1, 1, -1e36f); }), error::kOverflow);

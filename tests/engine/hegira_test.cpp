@@ -47,6 +47,15 @@ const ConversionCase kConversionCases[] = {
     {{1, 13, 1999}, 1, {24, 9, 1420}, {}, {24, 9, 1420}, 2451544.5f},
     {{0, 1, 2000}, 1, {23, 9, 1420}, {}, {23, 9, 1420}, 2451543.5f},
     {{1.5f, 1, 2000}, 1, {24.5f, 9, 1420}, {}, {24.5f, 9, 1420}, 2451545.0f},
+    // The mean count's years 0 and -1 are shown as -1 and -2 (there is no
+    // Hegira year 0): the first and last days of the year before 1, a 29th
+    // whose first computation is already in year 1, and the year before that.
+    {{25, 7, 621}, 0, {1, 1, -1}, {}, {1, 1, -1}, 1948083.5f},
+    {{14, 7, 622}, 1, {30, 12, -1}, DateTriple{29, 1, 1}, {30, 12, -1}, 1948437.5f},
+    {{13, 7, 622}, 1, {29, 1, 1}, DateTriple{28, 12, -1}, {29, 12, -1}, 1948436.5f},
+    {{5, 8, 620}, 0, {1, 1, -2}, {}, {1, 1, -2}, 1947729.5f},
+    {{1, 1, 621}, 0, {3, 6, -2}, {}, {3, 6, -2}, 1947878.5f},
+    {{4, 8, 620}, 1, {30, 12, -3}, DateTriple{29, 12, -3}, {30, 12, -3}, 1947728.5f},
 };
 
 void ExpectSameDate(const DateTriple& actual, const DateTriple& expected) {

@@ -137,6 +137,12 @@ TEST(NumberFromLine, RoundsTwiceAndDropsDigitsPastTheEighteenth) {
       {"1.0000000596046448", kNum, 1.0f},           // binary64 rounds onto the midpoint
       {"1.00000005960464477539062501", kNum, 1.0f},  // the digits that tip it are dropped
       {"1.0000000596046449", kNum, 1.0000001f},     // far enough above in binary64 too
+      // The 18th significant digit is the last that counts: 1.00000005960464489
+      // is far enough above the midpoint, and 1.000000059604644889 is the same
+      // as 1.00000005960464488, which binary64 rounds onto it.
+      {"1.00000005960464489", kNum, std::bit_cast<float>(0x3F800001u)},
+      {"1.000000059604644889", kNum, std::bit_cast<float>(0x3F800000u)},
+      {"1.00000005960464488", kNum, std::bit_cast<float>(0x3F800000u)},
       {"123456789012345678999", kNum, 123456789012345678000.0f},
       {"0.000123456789012345678999", kNum, 0.000123456789012345678f},
       {"1234567890123456789.5E-19", kNum, 0.123456789012345678f},

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,9 +17,11 @@
 #include "engine/error_messages.hpp"
 #include "console/screen_memory.hpp"
 #include "dialogue/dialogue.hpp"
+#include "dialogue/form_layout.hpp"
 #include "engine/fault.hpp"
 #include "support/fake_terminal.hpp"
-#include "support/scratch_directory.hpp"
+#include "support/in_scratch_directory.hpp"
+#include "version.hpp"
 
 namespace quorvantel::scripting {
 namespace {
@@ -251,7 +252,7 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
   EXPECT_EQ(help.err, "");
 
   const Outcome version = RunWith({"--version"});
-  EXPECT_EQ(version.out, "quorvantel 1.3\n");
+  EXPECT_EQ(version.out, "quorvantel " + std::string(kVersion) + "\n");
   EXPECT_EQ(version.status, kStatusConverted);
 
   struct UsageCase {
@@ -291,24 +292,11 @@ TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {
   EXPECT_EQ(none.status, kStatusSomeFailed);
 }
 
-// A fresh current directory for the form's snapshot file while a test runs.
-class InScratchDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    scratch_.emplace("qv-cli");
-    ASSERT_FALSE(scratch_->path().empty());
-  }
-  void TearDown() override { scratch_.reset(); }
-
- private:
-  std::optional<::quorvantel::testing::CurrentScratchDirectory> scratch_;
-};
-
 // The text on the form's screen from (row, column) to the inside edge of the
 // frame, without the blanks after it.
 std::string TextOnScreen(const console::Console& console, int row, int column) {
   std::string text;
-  for (int c = column; c <= 57; ++c) {
+  for (int c = column; c <= dialogue::kInsideLastColumn; ++c) {
     text += static_cast<char>(console.memory()[console::CellOffset(row, c)]);
   }
   return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -328,11 +316,13 @@ std::string FormLine(const std::string& day, const std::string& month, const std
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.number(), error::kQuietEnd);
   }
-  return TextOnScreen(console, 9, 39) + "\t" + TextOnScreen(console, 10, 41) + "\t" +
-         TextOnScreen(console, 11, 39) + "\n";
+  return TextOnScreen(console, dialogue::kMiladiRow, dialogue::kDateTextColumn) + "\t" +
+         TextOnScreen(console, dialogue::kWeekdayRow, dialogue::kWeekdayColumn) + "\t" +
+         TextOnScreen(console, dialogue::kHegiraRow, dialogue::kDateTextColumn) + "\n";
 }
 
-class BatchAndForm : public InScratchDirectory {};
+// A fresh current directory for the form's snapshot file while a test runs.
+class BatchAndForm : public ::quorvantel::testing::InScratchDirectory {};
 
 TEST_F(BatchAndForm, ShowTheSameTextsForTheSameEntries) {
   struct Entries {

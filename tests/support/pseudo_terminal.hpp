@@ -1,6 +1,9 @@
 #pragma once
 // A pseudo-terminal pair of a given size: the master side is the user's
-// terminal, the slave side the one a program under test runs on.
+// terminal, the slave side the one a program under test runs on. Once the
+// program has its own copy of the slave side, the test gives its copy up:
+// the master side can then see the end of everything written on the slave
+// side (a read fails with EIO when every holder of it is gone).
 
 #include <fcntl.h>
 #include <pty.h>
@@ -35,7 +38,7 @@ class PseudoTerminal {
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-  bool opened() const { return slave_ >= 0; }
+  bool opened() const { return master_ >= 0; }
   int master() const { return master_; }
   int slave() const { return slave_; }
   const std::string& slave_name() const { return slave_name_; }
@@ -45,6 +48,11 @@ class PseudoTerminal {
     if (master_ >= 0) ::close(master_);
     master_ = -1;
   }
+  // This process no longer holds the slave side; slave() is -1 from now on.
+  void CloseSlave() {
+    if (slave_ >= 0) ::close(slave_);
+    slave_ = -1;
+  }
 
   // The kernel tells the terminal's foreground process group (SIGWINCH).
   void Resize(int rows, int columns) const {
@@ -52,8 +60,10 @@ class PseudoTerminal {
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
 
-  // The terminal's modes, as `stty -g` prints them.
-  std::string Settings() const { return SttySettings(slave_); }
+  // The terminal's modes, as `stty -g` prints them. Read through the master
+  // side, which shows the slave side's modes, so that they can be read
+  // whoever holds the slave side.
+  std::string Settings() const { return SttySettings(master_); }
 
  private:
   static winsize Size(int rows, int columns) {

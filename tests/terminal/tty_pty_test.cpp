@@ -48,10 +48,12 @@ void StartDriver(PtySession& session, const PtySession::Environment& environment
   ASSERT_TRUE(session.RowIs(24, "S:7,3"));
 }
 
+// After the end or a stop; what the driver wrote before it stopped may
+// still be on its way.
 void ExpectUserScreenBack(PtySession& session, const std::string& modes) {
-  EXPECT_FALSE(session.terminal().alternate_screen());
-  EXPECT_EQ(session.terminal().Row(1), "user text");
-  EXPECT_TRUE(session.terminal().cursor_visible());
+  const testing::EmulatedTerminal& terminal = session.terminal();
+  EXPECT_TRUE(session.PumpUntil([&] { return !terminal.alternate_screen() && terminal.cursor_visible(); }, 3000));
+  EXPECT_EQ(terminal.Row(1), "user text");
   EXPECT_EQ(session.Stty(), modes);
 }
 

@@ -4,16 +4,46 @@
 # capture-pane. Checks the finished form, the line editor's keys as tmux
 # encodes them, the user's screen coming back after N, and the same on a
 # terminal without an alternate screen (TERM=linux).
-# Usage: tmux_session_test.sh PROGRAM
+# Usage: tmux_session_test.sh PROGRAM VERSION (the version the banner names)
 set -euo pipefail
 
 program=$1
+version=$2
 socket=""
-work=$(mktemp -d)
+# The scratch directory holds the pane's current directory (also its home)
+# and the servers' sockets, and goes at the end with all of it.
+scratch=$(mktemp -d)
+work=$scratch/work
+mkdir "$work" "$scratch/sockets"
 failures=0
+server_processes=""
 
-tmux_() { tmux -L "$socket" "$@"; }
-cleanup() { [ -z "$socket" ] || tmux_ kill-server 2>/dev/null || true; rm -rf "$work"; }
+tmux_() { tmux -S "$socket" "$@"; }
+
+# Whether a process is still there (a zombie is not).
+alive() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Ends the tmux server and waits (up to 10 s each) until it and the pane's
+# shell are gone, so that nothing writes into the scratch directory after;
+# the socket goes too if the server left it.
+stop_server() {
+  [ -n "$socket" ] || return 0
+  tmux_ kill-server 2>/dev/null || true
+  for pid in $server_processes; do
+    for _ in $(seq 200); do
+      alive "$pid" || break
+      sleep 0.05
+    done
+  done
+  rm -f "$socket"
+  socket=""
+  server_processes=""
+}
+cleanup() { stop_server; rm -rf "$scratch"; }
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -32,11 +62,13 @@ wait_for() {
 }
 
 # Starts a shell in an 80x25 pane, prints a marker, then runs the program.
+# The shell keeps no history file: it would write one as the server goes.
 start() {
   local term=$1
-  tmux_ kill-server 2>/dev/null || true
-  socket="qv-test-$$-$term"
-  tmux_ -f /dev/null new-session -d -s qv -x 80 -y 25 "env -i PATH=/usr/bin:/bin HOME=$work TERM=$term LANG=C.UTF-8 bash --norc --noprofile"
+  stop_server
+  socket="$scratch/sockets/$term"
+  tmux_ -f /dev/null new-session -d -s qv -x 80 -y 25 "env -i PATH=/usr/bin:/bin HOME=$work HISTFILE= TERM=$term LANG=C.UTF-8 bash --norc --noprofile"
+  server_processes=$(tmux_ display -p -t qv '#{pid} #{pane_pid}')
   tmux_ set -g escape-time 0
   tmux_ send-keys -t qv "cd $work && PS1='$ ' && clear && echo USER-SCREEN-MARKER" Enter
   wait_for "USER-SCREEN-MARKER" || return 1
@@ -59,7 +91,9 @@ session() {
   tmux_ send-keys -t qv "3" Enter "2024" Enter
   wait_for "Any more Y/N" || return 0
   expect_line 5  "                        ╔════════════════════════════════╗"
-  expect_line 6  "                        ║  QUORVANTEL  Ver 1.3           ║"
+  local banner
+  banner=$(printf '  QUORVANTEL  Ver %-14s' "$version")
+  expect_line 6  "                        ║${banner}║"
   expect_line 8  "                        ╟────────────────────────────────╢"
   expect_line 9  "                        ║  Miladi >   923/03/2024        ║"
   expect_line 12 "                        ╟────────────────────────────────╢"

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <string>
 
-#include "dialogue/robustness_session.hpp"
+#include "robustness/robustness_session.hpp"
 
 namespace quorvantel::robustness {
 namespace {
@@ -17,8 +17,10 @@ namespace {
 constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
 constexpr long kIdleTicksAllowed = 5;  // in one idle second: 50 ms at 100 ticks a second
 
-class Signals : public ::testing::Test {
+class Signals : public InScratchDirectory {
  protected:
+  Signals() : InScratchDirectory("qv-robustness") {}
+
   static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
 
   // Starts the program and types the day, so that it waits in the month
@@ -30,22 +32,16 @@ class Signals : public ::testing::Test {
     ASSERT_TRUE(session_.Send("5\r"));
     ASSERT_TRUE(session_.WaitQuiet(milliseconds(200)));
     ASSERT_FALSE(session_.Ended());
-    const long before = session_.CpuTicks();
+    const long before = session_.ProcessorTicks();
     session_.WaitQuiet(milliseconds(1000), milliseconds(1000));
-    EXPECT_LE(session_.CpuTicks() - before, kIdleTicksAllowed) << "spins while it waits";
+    EXPECT_LE(session_.ProcessorTicks() - before, kIdleTicksAllowed) << "spins while it waits";
   }
 
   bool WaitForState(bool stopped, milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-      if ((session_.State() == 'T') == stopped) return true;
-      session_.WaitQuiet(milliseconds(10), milliseconds(10));
-    }
-    return false;
+    return session_.PumpUntil([&] { return (session_.State() == 'T') == stopped; }, limit);
   }
 
-  ScratchDirectory directory_;
-  ProgramSession session_{Wiring::kTerminal, directory_.path()};
+  ProgramSession session_{Wiring::kTerminal, directory()};
 };
 
 class EndingSignal : public Signals, public ::testing::WithParamInterface<int> {};
@@ -54,13 +50,13 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
   StartAndWaitInAField();
   const int signal = GetParam();
   session_.Signal(signal);
-  const std::optional<Ending> ending = session_.WaitEnd(milliseconds(5000));
+  const std::optional<Ending> ending = session_.WaitForEnd(milliseconds(5000));
   ASSERT_TRUE(ending.has_value()) << "still running after " << ::strsignal(signal);
   EXPECT_TRUE(ending->KilledBy(signal)) << ending->Describe();
   EXPECT_EQ(session_.SettingsNow(), session_.settings_before());
   EXPECT_TRUE(ScreenGivenBack(session_.output()));
-  EXPECT_TRUE(OnlyWhatMayStay(directory_.Entries(), true))
-      << ::testing::PrintToString(directory_.Entries());
+  EXPECT_TRUE(OnlyWhatMayStay(Entries(), true))
+      << ::testing::PrintToString(Entries());
 }
 
 INSTANTIATE_TEST_SUITE_P(FromOutside, EndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
@@ -75,9 +71,9 @@ TEST_F(Signals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
 
   session_.Signal(SIGTSTP);
   ASSERT_TRUE(WaitForState(true, milliseconds(5000))) << "did not stop";
-  session_.WaitQuiet(milliseconds(100));
+  // What it wrote before it stopped may still be on its way.
+  EXPECT_TRUE(session_.PumpUntil([&] { return ScreenGivenBack(session_.output()); }, milliseconds(5000)));
   EXPECT_EQ(session_.SettingsNow(), session_.settings_before());
-  EXPECT_TRUE(ScreenGivenBack(session_.output()));
 
   const std::size_t before_continue = session_.output().size();
   session_.Signal(SIGCONT);
@@ -92,21 +88,21 @@ TEST_F(Signals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_TRUE(session_.Send("3\r2024\r"));
   ASSERT_TRUE(session_.WaitForOutput("TUESDAY", before_continue));
   ASSERT_TRUE(session_.Send("N"));
-  const std::optional<Ending> ending = session_.WaitEnd(milliseconds(5000));
+  const std::optional<Ending> ending = session_.WaitForEnd(milliseconds(5000));
   ASSERT_TRUE(ending.has_value());
   EXPECT_TRUE(ending->Exited(0)) << ending->Describe();
   EXPECT_EQ(session_.SettingsNow(), session_.settings_before());
-  EXPECT_TRUE(directory_.Entries().empty()) << ::testing::PrintToString(directory_.Entries());
+  EXPECT_TRUE(Entries().empty()) << ::testing::PrintToString(Entries());
 }
 
 TEST_F(Signals, TerminalGoingAwayInAFieldEndsTheRun) {
   StartAndWaitInAField();
   session_.CloseInput();
-  const std::optional<Ending> ending = session_.WaitEnd(milliseconds(5000));
+  const std::optional<Ending> ending = session_.WaitForEnd(milliseconds(5000));
   ASSERT_TRUE(ending.has_value()) << "still running after the hang-up";
   EXPECT_TRUE(ending->Exited(1) || ending->KilledBy(SIGHUP)) << ending->Describe();
-  EXPECT_TRUE(OnlyWhatMayStay(directory_.Entries(), true))
-      << ::testing::PrintToString(directory_.Entries());
+  EXPECT_TRUE(OnlyWhatMayStay(Entries(), true))
+      << ::testing::PrintToString(Entries());
 }
 
 TEST_F(Signals, TerminalGoingAwayAtTheQuestionEndsTheRun) {
@@ -114,17 +110,17 @@ TEST_F(Signals, TerminalGoingAwayAtTheQuestionEndsTheRun) {
   ASSERT_TRUE(session_.Send("3\r2024\r"));
   ASSERT_TRUE(session_.WaitForOutput("Y/N", 0));
   ASSERT_TRUE(session_.WaitQuiet(milliseconds(200)));
-  const long before = session_.CpuTicks();
+  const long before = session_.ProcessorTicks();
   session_.WaitQuiet(milliseconds(1000), milliseconds(1000));
-  EXPECT_LE(session_.CpuTicks() - before, kIdleTicksAllowed) << "spins at the question";
+  EXPECT_LE(session_.ProcessorTicks() - before, kIdleTicksAllowed) << "spins at the question";
 
   session_.CloseInput();
-  const std::optional<Ending> ending = session_.WaitEnd(milliseconds(5000));
+  const std::optional<Ending> ending = session_.WaitForEnd(milliseconds(5000));
   ASSERT_TRUE(ending.has_value()) << "still running after the hang-up";
   EXPECT_TRUE(ending->Exited(0) || ending->Exited(1) || ending->KilledBy(SIGHUP)) << ending->Describe();
   // The quiet end at the question (exit status 0) skips the shutdown too.
-  EXPECT_TRUE(OnlyWhatMayStay(directory_.Entries(), true))
-      << ::testing::PrintToString(directory_.Entries());
+  EXPECT_TRUE(OnlyWhatMayStay(Entries(), true))
+      << ::testing::PrintToString(Entries());
 }
 
 }  // namespace

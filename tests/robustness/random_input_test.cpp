@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/robustness_session.hpp"
+#include "robustness/robustness_session.hpp"
 
 namespace quorvantel::robustness {
 namespace {
@@ -70,8 +70,10 @@ std::string NameOf(const ::testing::TestParamInfo<RandomRun>& info) {
          (info.param.breaks ? "WithBreaks" : "") + std::to_string(info.param.seed);
 }
 
-class RandomInput : public ::testing::TestWithParam<RandomRun> {
+class RandomInput : public InScratchDirectory, public ::testing::WithParamInterface<RandomRun> {
  protected:
+  RandomInput() : InScratchDirectory("qv-robustness") {}
+
   static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
 };
 
@@ -81,8 +83,7 @@ constexpr long kIdleTicksAllowed = 5;  // 50 ms at the usual 100 ticks a second
 TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
   const RandomRun run = GetParam();
   std::mt19937 random(run.seed);
-  ScratchDirectory directory;
-  ProgramSession session(run.wiring, directory.path(), /*line_signals=*/false);
+  ProgramSession session(run.wiring, directory(), /*line_signals=*/false);
   ASSERT_TRUE(session.started());
   const bool on_terminal = run.wiring != Wiring::kPipes;
   // On a terminal the stream begins once the program has taken it over.
@@ -107,10 +108,10 @@ TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
     ASSERT_TRUE(session.WaitQuiet(milliseconds(300))) << "the program keeps writing";
     if (!session.Ended()) {
       // Waiting for a key: asleep, not spinning.
-      const long before = session.CpuTicks();
+      const long before = session.ProcessorTicks();
       session.WaitQuiet(milliseconds(1000), milliseconds(1000));
       if (!session.Ended()) {
-        EXPECT_LE(session.CpuTicks() - before, kIdleTicksAllowed);
+        EXPECT_LE(session.ProcessorTicks() - before, kIdleTicksAllowed);
       }
     }
     // It still works: a clean entry and N end it, from a field (Esc clears
@@ -121,7 +122,7 @@ TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
       session.Send("\r1\r1\r2000\rN");
       session.WaitQuiet(milliseconds(300));
     }
-    if (!session.WaitEnd(milliseconds(5000))) {
+    if (!session.WaitForEnd(milliseconds(5000))) {
       ADD_FAILURE() << "the program did not end after a clean entry and N";
       session.CloseInput();
       hung_up = true;
@@ -130,7 +131,7 @@ TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
     session.CloseInput();  // the end of the piped input
   }
 
-  const std::optional<Ending> ending = session.WaitEnd(milliseconds(10000));
+  const std::optional<Ending> ending = session.WaitForEnd(milliseconds(10000));
   ASSERT_TRUE(ending.has_value()) << "the program did not end";
   const bool normal = ending->Exited(0);
   EXPECT_TRUE(normal || ending->Exited(1) || ending->Exited(130) || (hung_up && ending->KilledBy(SIGHUP)))
@@ -138,8 +139,8 @@ TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
   // Exit status 0 is the shutdown after N, except where the input ended:
   // at the question that end is quiet and leaves the snapshot.
   const bool input_ended = run.wiring != Wiring::kTerminal || hung_up;
-  EXPECT_TRUE(OnlyWhatMayStay(directory.Entries(), !normal || input_ended))
-      << ending->Describe() << "; left: " << ::testing::PrintToString(directory.Entries());
+  EXPECT_TRUE(OnlyWhatMayStay(Entries(), !normal || input_ended))
+      << ending->Describe() << "; left: " << ::testing::PrintToString(Entries());
   if (on_terminal && !hung_up) {
     EXPECT_EQ(session.SettingsNow(), session.settings_before());
   }
