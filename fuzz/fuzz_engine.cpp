@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QV_REQUIRE(face.fault == WeekdayFault(fast.julian_date));
   } else {
     QV_REQUIRE(SameOutcome(face, fast));
-    QV_REQUIRE(WeekdayFault(face.julian_date) == 0 && *weekday == engine::WeekdayOf(face.julian_date));
+    QV_REQUIRE(WeekdayFault(face.julian_date) == 0 &&
+               *weekday == engine::WeekdayOf(face.julian_date));
   }
 
   // One computation on its own, to see the length of its search.

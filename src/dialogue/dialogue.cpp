@@ -59,7 +59,8 @@ Text NextAnswerKey(Console& console) {
 
 // One pass: form, entries, results, question. True when the user wants
 // another conversion.
-bool ConvertOneDate(Console& console, engine::Converter& converter, const formats::FormTexts& texts) {
+bool ConvertOneDate(Console& console, engine::Converter& converter,
+                    const formats::FormTexts& texts) {
   DrawForm(console);
   const engine::MiladiDate miladi = ReadMiladiDate(console);
   const std::string miladi_text = texts.MiladiText(miladi);

@@ -14,7 +14,7 @@ namespace quorvantel::engine {
 struct Conversion {
   MiladiDate miladi;  // as entered
   HegiraDate hegira;
-  Weekday weekday;    // of the entered day
+  Weekday weekday;  // of the entered day
   // The Julian Date of the midnight that begins the entered day (of the
   // entered instant for a fractional day); from 2^23 on it is rounded to a
   // whole number, so the weekday can be that of the following day.

@@ -49,14 +49,16 @@ const Case kCases[] = {
 TEST(Convert, GivesTheHegiraDateTheWeekdayAndTheJulianDate) {
   Converter converter;
   for (const Case& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << c.miladi.day << "." << c.miladi.month << "." << c.miladi.year);
+    SCOPED_TRACE(::testing::Message()
+                 << c.miladi.day << "." << c.miladi.month << "." << c.miladi.year);
     const Conversion conversion = converter.Convert(c.miladi);
     EXPECT_EQ(BitsOf(conversion.miladi.day), BitsOf(c.miladi.day));
     EXPECT_EQ(conversion.miladi.month, c.miladi.month);
     EXPECT_EQ(conversion.miladi.year, c.miladi.year);
-    EXPECT_TRUE(SameConversion(conversion, Conversion{c.miladi, c.hegira, c.weekday, c.julian_date}))
-        << conversion.hegira.day << "." << conversion.hegira.month << "." << conversion.hegira.year << " "
-        << ::testing::PrintToString(conversion.weekday) << " JD " << conversion.julian_date;
+    EXPECT_TRUE(
+        SameConversion(conversion, Conversion{c.miladi, c.hegira, c.weekday, c.julian_date}))
+        << conversion.hegira.day << "." << conversion.hegira.month << "." << conversion.hegira.year
+        << " " << ::testing::PrintToString(conversion.weekday) << " JD " << conversion.julian_date;
   }
 }
 
@@ -86,7 +88,8 @@ TEST(Convert, NothingConvertedBeforeChangesAResult) {
   for (int round = 0; round < 2; ++round) {
     for (std::size_t n = 0; n < dates.size(); ++n) {
       const std::size_t i = round == 0 ? n : dates.size() - 1 - n;
-      EXPECT_TRUE(SameConversion(converter.Convert(dates[i]), alone[i])) << "round " << round << ", date " << i;
+      EXPECT_TRUE(SameConversion(converter.Convert(dates[i]), alone[i]))
+          << "round " << round << ", date " << i;
       // A year so large that a stored value overflows.
       EXPECT_EQ(FaultOf([&] { converter.Convert({1, 1, 1e30f}); }), error::kOverflow);
     }

@@ -7,6 +7,8 @@
 
 namespace quorvantel::engine {
 
-inline void PrintTo(Weekday weekday, std::ostream* out) { *out << "weekday " << static_cast<int>(weekday); }
+inline void PrintTo(Weekday weekday, std::ostream* out) {
+  *out << "weekday " << static_cast<int>(weekday);
+}
 
 }  // namespace quorvantel::engine

@@ -28,9 +28,11 @@ TEST(FormTexts, PadTheMiladiDayWithABlankAndTheHegiraDayWithAZero) {
 
 TEST(FormTexts, NameEveryWeekdayFromTheTable) {
   const FormTexts texts;
-  const Weekday days[] = {Weekday::kSunday,   Weekday::kMonday, Weekday::kTuesday, Weekday::kWednesday,
-                          Weekday::kThursday, Weekday::kFriday, Weekday::kSaturday};
-  const char* const names[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+  const Weekday days[] = {Weekday::kSunday,    Weekday::kMonday,   Weekday::kTuesday,
+                          Weekday::kWednesday, Weekday::kThursday, Weekday::kFriday,
+                          Weekday::kSaturday};
+  const char* const names[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
+                               "THURSDAY", "FRIDAY", "SATURDAY"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(texts.WeekdayText(days[i]), names[i]);
 }
 
