@@ -1,36 +1,53 @@
-// End to end through the batch form: one million date lines from a file,
-// through RunCommandLine with "-", to a null output. Reports dates per second.
+// The batch form end to end: one million date lines from a file, through
+// RunCommandLine with "-", to a null output, side by side with a loop that
+// only copies the same lines, and with the process held to one processor.
+// After the runs a table puts the figures beside each other:
+//   - CPU time per line of one worker, and wall time per line of each run;
+//   - how much faster 8 workers and all usable processors are than one;
+//   - the wall time of all workers against the line copy;
+//   - the default on one processor (one worker) against one worker, and 8
+//     workers on one processor against one worker.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "scripting/command_line.hpp"
+#include "scripting/line_source.hpp"
+#include "scripting/parallel_batch.hpp"
 
 namespace {
+
+using quorvantel::scripting::BatchSettings;
 
 constexpr int kLines = 1'000'000;
 
 // Whole-numbered dates of the years 1900 to 2099 in the forms people type,
 // one per line.
 std::FILE* MillionDates() {
-  std::FILE* file = std::tmpfile();
-  std::string text;
-  int day = 1, month = 1, year = 1900;
-  for (int line = 0; line < kLines; ++line) {
-    text += std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + "\n";
-    day = day % 28 + 1 + (line % 3 == 0 ? 1 : 0);
-    if (day > 28) day = 1;
-    if (line % 7 == 0) month = month % 12 + 1;
-    if (line % 31 == 0) year = year == 2099 ? 1900 : year + 1;
-  }
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fflush(file);
+  static std::FILE* const file = [] {
+    std::FILE* made = std::tmpfile();
+    std::string text;
+    int day = 1, month = 1, year = 1900;
+    for (int line = 0; line < kLines; ++line) {
+      text += std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + "\n";
+      day = day % 28 + 1 + (line % 3 == 0 ? 1 : 0);
+      if (day > 28) day = 1;
+      if (line % 7 == 0) month = month % 12 + 1;
+      if (line % 31 == 0) year = year == 2099 ? 1900 : year + 1;
+    }
+    std::fwrite(text.data(), 1, text.size(), made);
+    std::fflush(made);
+    return made;
+  }();
   return file;
 }
 
-void BM_BatchMillionLines(benchmark::State& state) {
+void RunBatch(benchmark::State& state, const BatchSettings& settings) {
   std::FILE* in = MillionDates();
   std::FILE* sink = std::fopen("/dev/null", "w");
   char name[] = "quorvantel";
@@ -38,15 +55,129 @@ void BM_BatchMillionLines(benchmark::State& state) {
   char* argv[] = {name, dash, nullptr};
   for (auto _ : state) {
     std::rewind(in);
-    const int status = quorvantel::scripting::RunCommandLine(2, argv, in, sink, sink);
+    const int status = quorvantel::scripting::RunCommandLine(2, argv, in, sink, sink, settings);
     if (status != 0) state.SkipWithError("a line did not convert");
   }
   state.SetItemsProcessed(state.iterations() * kLines);
-  state.counters["dates_per_second"] =
-      benchmark::Counter(static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
   std::fclose(sink);
-  std::fclose(in);
 }
-BENCHMARK(BM_BatchMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The batch path with `state.range(0)` workers; 0 is the default, one per
+// usable processor.
+void BM_Batch(benchmark::State& state) {
+  BatchSettings settings;
+  settings.workers = static_cast<unsigned>(state.range(0));
+  RunBatch(state, settings);
+}
+
+// The process held to its first usable processor (as under taskset -c),
+// with the default workers and with 8.
+void BM_BatchOnOneProcessor(benchmark::State& state) {
+  cpu_set_t before;
+  sched_getaffinity(0, sizeof before, &before);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  sched_setaffinity(0, sizeof one, &one);
+  BatchSettings settings;
+  settings.workers = static_cast<unsigned>(state.range(0));
+  RunBatch(state, settings);
+  sched_setaffinity(0, sizeof before, &before);
+}
+
+// What a program that only copies lines does with the same input: read them
+// through the same line source and write each with its line feed.
+void BM_CopyLines(benchmark::State& state) {
+  std::FILE* in = MillionDates();
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  std::string pending;
+  for (auto _ : state) {
+    std::rewind(in);
+    quorvantel::scripting::LineSource source(in, [](void*) {}, nullptr);
+    quorvantel::scripting::InputLine line;
+    while (source.Next(line)) {
+      pending += line.text;
+      pending += '\n';
+      if (pending.size() >= (1 << 16)) {
+        std::fwrite(pending.data(), 1, pending.size(), sink);
+        pending.clear();
+      }
+    }
+    std::fwrite(pending.data(), 1, pending.size(), sink);
+    pending.clear();
+    std::fflush(sink);
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+  std::fclose(sink);
+}
+
+BENCHMARK(BM_CopyLines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Batch)
+    ->ArgName("workers")
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BatchOnOneProcessor)
+    ->ArgName("workers")
+    ->Arg(0)->Arg(8)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// Keeps the wall and CPU time of every run, by name, for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Times {
+    double wall_ns_per_line;
+    double cpu_ns_per_line;
+  };
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const double lines = static_cast<double>(run.iterations) * kLines;
+      times_[run.benchmark_name()] = {run.real_accumulated_time * 1e9 / lines,
+                                      run.cpu_accumulated_time * 1e9 / lines};
+    }
+  }
+
+  void PrintTable() const {
+    const auto find = [&](const std::string& name) -> const Times* {
+      const auto found = times_.find(name);
+      return found == times_.end() ? nullptr : &found->second;
+    };
+    const Times* copy = find("BM_CopyLines/process_time/real_time");
+    const Times* one = find("BM_Batch/workers:1/process_time/real_time");
+    const Times* eight = find("BM_Batch/workers:8/process_time/real_time");
+    const Times* all = find("BM_Batch/workers:0/process_time/real_time");
+    const Times* pinned = find("BM_BatchOnOneProcessor/workers:0/process_time/real_time");
+    const Times* pinned8 = find("BM_BatchOnOneProcessor/workers:8/process_time/real_time");
+    std::printf("\nBatch path, %d lines; %u usable processors\n", kLines,
+                quorvantel::scripting::UsableProcessors());
+    if (one) std::printf("  one worker:                 %7.1f ns CPU a line, %7.1f ns wall\n", one->cpu_ns_per_line, one->wall_ns_per_line);
+    if (copy) std::printf("  line copy:                  %7.1f ns CPU a line, %7.1f ns wall\n", copy->cpu_ns_per_line, copy->wall_ns_per_line);
+    if (one && eight) std::printf("  8 workers against one:      %7.2f x faster\n", one->wall_ns_per_line / eight->wall_ns_per_line);
+    if (one && all) std::printf("  all workers against one:    %7.2f x faster\n", one->wall_ns_per_line / all->wall_ns_per_line);
+    if (all && copy) std::printf("  all workers against copy:   %7.2f x the copy's wall time\n", all->wall_ns_per_line / copy->wall_ns_per_line);
+    if (pinned && one) std::printf("  one processor, default:     %7.2f x the wall time of one worker\n", pinned->wall_ns_per_line / one->wall_ns_per_line);
+    if (pinned8 && one) std::printf("  one processor, 8 workers:   %7.2f x the wall time of one worker\n", pinned8->wall_ns_per_line / one->wall_ns_per_line);
+  }
+
+ private:
+  std::map<std::string, Times> times_;
+};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintTable();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
-# Times the real program converting one million Miladi dates from a file
-# through standard input ("quorvantel -"), and prints dates per second.
+# The real program's batch form ("quorvantel -") side by side in one run:
+#   - one million date lines from a file: on every usable processor, held to
+#     8 processors and to one (taskset -c 0), against cat copying the same
+#     file; wall and CPU time, CPU time per line, and the ratios;
+#   - peak memory (maximum resident set size) for inputs that used to grow
+#     it without bound: one line of 1 GiB, 100,000 lines of 10 kB, and ten
+#     million date lines, each read from a file (about 1 GB of scratch space
+#     in $TMPDIR).
+# Each timing is the best of three runs.
 # Usage: scripts/bench_cli.sh [path/to/quorvantel]   (default: the gcc-release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,15 +17,97 @@ if [ ! -x "$program" ]; then
   echo "No program at $program; build it first (cmake --build --preset gcc-release)." >&2
   exit 1
 fi
+if [ ! -x /usr/bin/time ]; then
+  echo "This script needs /usr/bin/time (Debian package time)." >&2
+  exit 1
+fi
 
 lines=1000000
-input=$(mktemp)
-trap 'rm -f "$input"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/qv-bench-cli-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+input=$work/dates
 # Whole-numbered dates of the years 1900 to 2099.
-awk -v n="$lines" 'BEGIN { for (i = 0; i < n; i++) printf "%d/%d/%d\n", i % 28 + 1, int(i / 28) % 12 + 1, 1900 + int(i / 336) % 200 }' >"$input"
+dates() {
+  awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "%d/%d/%d\n", i % 28 + 1, int(i / 28) % 12 + 1, 1900 + int(i / 336) % 200 }'
+}
+dates "$lines" >"$input"
 
-start=$(date +%s.%N)
-"$program" - <"$input" >/dev/null
-end=$(date +%s.%N)
-awk -v n="$lines" -v s="$start" -v e="$end" \
-  'BEGIN { t = e - s; printf "%d dates in %.3f s: %.0f dates per second\n", n, t, n / t }'
+# measure NAME COMMAND...: the best wall time of three runs (to the
+# nanosecond) with its CPU time (user + system, to 10 ms as /usr/bin/time
+# gives it) and peak memory, kept as "wall cpu kilobytes" in $work/NAME.
+measure() {
+  local name=$1
+  shift
+  local best=""
+  for _ in 1 2 3; do
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" <"$input" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    read -r user system kilobytes < <(tail -n 1 "$work/time")
+    local wall
+    wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 1e9 }')
+    if [ -z "$best" ] || awk -v a="$wall" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
+      best="$wall $(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }') $kilobytes"
+    fi
+  done
+  echo "$best" >"$work/$name"
+}
+
+# peak NAME PRODUCER: the peak memory of the program reading, from a file,
+# what the shell function PRODUCER writes, and its exit status. A file is the
+# hard case: reading never waits, so batches fill to their bounds. The file
+# is removed afterwards, so at most one is on the disk at a time.
+peak() {
+  local name=$1 producer=$2
+  local status=0
+  "$producer" >"$work/input"
+  /usr/bin/time -f '%M' -o "$work/time" "$program" - <"$work/input" >/dev/null 2>"$work/$name.err" || status=$?
+  rm -f "$work/input"
+  echo "$(tail -n 1 "$work/time") $status" >"$work/$name"
+}
+
+cpus=$(nproc)
+first_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
+measure all "$program" -
+measure eight taskset -c "$first_cpu-$((first_cpu + 7))" "$program" -
+measure one taskset -c "$first_cpu" "$program" -
+measure copy cat
+measure copy_lines awk 1
+
+one_gib_line() { head -c $((1 << 30)) /dev/zero | tr '\0' ' '; echo; dates 3; }
+# head ends yes by SIGPIPE, which pipefail would take for a failure.
+long_lines() { yes "$(printf '%10000s' '')1/1/2000" | head -n 100000 || true; }
+ten_million() { dates 10000000; }
+peak gib one_gib_line
+peak long long_lines
+peak ten ten_million
+
+row() {
+  read -r wall cpu kilobytes <"$work/$2"
+  awk -v name="$1" -v w="$wall" -v c="$cpu" -v k="$kilobytes" -v n="$lines" \
+    'BEGIN { printf "  %-34s %7.4f s wall %7.2f s CPU %7.1f ns CPU a line %7.1f MB peak\n", name, w, c, c * 1e9 / n, k / 1024 }'
+}
+ratio() {
+  awk -v a="$(cut -d' ' -f1 "$work/$2")" -v b="$(cut -d' ' -f1 "$work/$3")" -v what="$1" \
+    'BEGIN { printf "  %-44s %6.2f\n", what, (b > 0 ? a / b : 0) }'
+}
+
+echo "One million lines through \"$program -\" ($cpus usable processors)"
+row "all processors" all
+row "8 processors (taskset)" eight
+row "one processor (taskset -c $first_cpu)" one
+row "cat, the same file" copy
+row "awk 1, copying it line by line" copy_lines
+echo "Ratios of wall time"
+ratio "one processor / all processors" one all
+ratio "one processor / 8 processors" one eight
+ratio "all processors / cat" all copy
+ratio "all processors / awk 1" all copy_lines
+echo "Peak memory, input from a file"
+for case in "gib:one line of 1 GiB" "long:100,000 lines of 10 kB" "ten:10,000,000 date lines"; do
+  read -r kilobytes status <"$work/${case%%:*}"
+  awk -v what="${case#*:}" -v k="$kilobytes" -v s="$status" \
+    'BEGIN { printf "  %-34s %7.1f MB peak, exit status %d%s\n", what, k / 1024, s, (k < 65536 ? "" : "  OVER 64 MB") }'
+done
+echo "  first message for the 1 GiB line: $(head -n 1 "$work/gib.err")"

@@ -14,6 +14,7 @@
 #include <bit>
 
 #include "engine/fault.hpp"
+#include "engine/wide_sine.hpp"
 
 namespace quorvantel::engine {
 
@@ -66,14 +67,14 @@ inline Wide FloorWide(Wide v) {
   return std::floor(v);
 }
 
-// sin v in radians, accurate to the wide format. Beyond 2^31 in magnitude
-// (infinity included) the sine is an illegal function call.
+// sin v in radians, rounded once to the wide format (wide_sine.hpp). Beyond
+// 2^31 in magnitude (infinity included) the sine is an illegal function call.
 inline Wide Sine(Wide v, CallSite site = CallSite::Here()) {
   constexpr Wide kLargestArgument = 0x1p31L;
   if (!(std::fabs(v) <= kLargestArgument)) [[unlikely]] {
     RaiseFault(std::isnan(v) ? error::kOverflow : error::kIllegalFunctionCall, site);
   }
-  return sinl(v);
+  return WideSine(v);
 }
 
 // The factor of DegToRad: 0.01745329252 as a binary64, not the exact π/180.

@@ -1,16 +1,19 @@
 #include "scripting/command_line.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/error_messages.hpp"
-#include "scripting/line_conversion.hpp"
-#include "scripting/line_source.hpp"
-#include "scripting/parallel_batch.hpp"
 #include "engine/fault.hpp"
+#include "scripting/line_conversion.hpp"
+#include "scripting/quoted_input.hpp"
 #include "version.hpp"
 
 namespace quorvantel::scripting {
@@ -19,7 +22,11 @@ namespace {
 
 constexpr std::string_view kProgram = "quorvantel";
 constexpr std::string_view kVersionLine = "quorvantel " QUORVANTEL_VERSION_TEXT "\n";
+constexpr std::string_view kOutOfMemory = "Out of memory";
 constexpr std::size_t kFlushThreshold = 1 << 16;
+// More workers than this gain nothing over the one thread that reads the
+// lines and writes the results, and each costs a converter.
+constexpr unsigned kMostWorkers = 64;
 
 constexpr std::string_view kUsage =
     "Usage: quorvantel                          the interactive form\n"
@@ -69,15 +76,63 @@ Arguments ParseArguments(int argc, char** argv) {
   return parsed;
 }
 
+// The system's words for an error number, or the program's own when the
+// failing call gave none.
+std::string_view SystemReason(int number) {
+  if (number == 0) return MessageText(error::kDeviceIoError);
+  return std::strerror(number);
+}
+
+// Writes "quorvantel: ", the parts and a line feed, in one write when the
+// message is of the usual size, and without allocating, so that it works when
+// memory has run out.
+void WriteMessage(std::FILE* err, std::initializer_list<std::string_view> parts) {
+  char line[1024];
+  std::size_t used = 0;
+  const auto put = [&](std::string_view part) {
+    while (!part.empty()) {
+      if (used == sizeof line) {
+        std::fwrite(line, 1, used, err);
+        used = 0;
+      }
+      const std::size_t size = std::min(part.size(), sizeof line - used);
+      std::memcpy(line + used, part.data(), size);
+      used += size;
+      part.remove_prefix(size);
+    }
+  };
+  put(kProgram);
+  put(": ");
+  for (const std::string_view part : parts) put(part);
+  put("\n");
+  std::fwrite(line, 1, used, err);
+}
+
+// Writes `text` to `out` and flushes it; false with the error number in
+// `error` when that fails.
+bool WriteOut(std::FILE* out, std::string_view text, int& error) {
+  errno = 0;
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+    error = errno;
+    return false;
+  }
+  errno = 0;
+  if (std::fflush(out) != 0) {
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
 // Results are collected here and written in large blocks. Messages go to the
 // error stream only after the results before them are out, so that a reader
 // of both streams sees them in order.
 class Session {
  public:
-  Session(Direction direction, std::FILE* out, std::FILE* err)
+  Session(Direction direction, const BatchSettings& settings, std::FILE* out, std::FILE* err)
       : converter_(direction),
-        batch_(direction, ThreadCount()),
-        batch_lines_(kLinesPerThreadInBatch * ThreadCount()),
+        batch_(direction, WorkerCount(settings.workers), settings.limits),
+        longest_line_(settings.longest_line),
         out_(out),
         err_(err) {
     pending_.reserve(2 * kFlushThreshold);
@@ -90,57 +145,70 @@ class Session {
   }
 
   void ConvertStream(std::FILE* in) {
-    LineSource source(in, &Session::BeforeWait, this);
-    std::string_view line;
+    LineSource source(in, &Session::BeforeWait, this, longest_line_);
+    InputLine line;
     while (!write_failed_ && source.Next(line)) {
-      batch_.Add(line, ++lines_read_);
-      if (batch_.size() >= batch_lines_) ConvertBatch();
+      ++lines_read_;
+      if (line.too_long) {
+        FinishBatches();
+        Report("line " + std::to_string(lines_read_) + ": " + std::to_string(line.length) +
+               " bytes: longer than " + std::to_string(longest_line_) + " bytes, skipped");
+        continue;
+      }
+      batch_.Add(line.text, lines_read_);
+      if (batch_.full()) batch_.Convert(emit_);
     }
-    ConvertBatch();
+    FinishBatches();
     if (source.failed()) {
-      Report("standard input: " + std::string(MessageText(error::kDeviceIoError)));
+      any_failed_ = true;
+      Flush();
+      WriteMessage(err_, {"standard input: ", SystemReason(source.error())});
     }
   }
 
+  // Writes the results collected so far. Does not allocate.
   void Flush() {
     if (write_failed_) return;
-    if (!pending_.empty() &&
-        std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) {
-      write_failed_ = true;
-    }
+    int error = 0;
+    write_failed_ = !WriteOut(out_, pending_, error);
     pending_.clear();
-    if (std::fflush(out_) != 0) write_failed_ = true;
     if (write_failed_) {
       any_failed_ = true;
-      std::fprintf(err_, "%s: standard output: %s\n", kProgram.data(),
-                   std::string(MessageText(error::kDeviceIoError)).c_str());
+      WriteMessage(err_, {"standard output: ", SystemReason(error)});
     }
+  }
+
+  // After memory ran out: what was converted is written, then the message.
+  void ReportOutOfMemory() {
+    any_failed_ = true;
+    Flush();
+    WriteMessage(err_, {kOutOfMemory});
   }
 
   bool any_failed() const { return any_failed_; }
   bool write_failed() const { return write_failed_; }
 
  private:
-  static constexpr std::size_t kLinesPerThreadInBatch = 8192;
-
-  static unsigned ThreadCount() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  static unsigned WorkerCount(unsigned chosen) {
+    return chosen != 0 ? chosen : std::min(UsableProcessors(), kMostWorkers);
   }
 
   // Reading is about to wait for the writer of the input: everything read so
   // far is converted and written out first.
   static void BeforeWait(void* context) {
     Session& session = *static_cast<Session*>(context);
-    session.ConvertBatch();
+    session.FinishBatches();
     session.Flush();
   }
 
-  void ConvertBatch() {
-    if (batch_.size() == 0) return;
-    batch_.ConvertAll([this](const ConvertedLines& converted) { Emit(converted); });
+  // Once the output has failed nothing more is converted; a batch still with
+  // the workers is given up when the session ends.
+  void FinishBatches() {
+    if (!write_failed_) batch_.Finish(emit_);
   }
 
   void Emit(const ConvertedLines& converted) {
+    if (write_failed_) return;
     std::size_t written = 0;
     for (const ConvertedLines::Message& message : converted.messages) {
       pending_.append(converted.results, written, message.at - written);
@@ -151,16 +219,23 @@ class Session {
     if (pending_.size() >= kFlushThreshold) Flush();
   }
 
-  void Report(const std::string& message) {
+  // The message after the results before it; once the output has failed,
+  // that failure is the last message.
+  void Report(std::string_view message) {
     any_failed_ = true;
     Flush();
-    std::fprintf(err_, "%s: %s\n", kProgram.data(), message.c_str());
+    if (!write_failed_) WriteMessage(err_, {message});
   }
 
   LineConverter converter_;
   ConvertedLines converted_;
   ParallelBatch batch_;
-  std::size_t batch_lines_;
+  std::size_t longest_line_;
+  // What the batches hand their results to.
+  struct EmitInto {
+    Session* session;
+    void operator()(const ConvertedLines& converted) const { session->Emit(converted); }
+  } emit_{this};
   std::FILE* out_;
   std::FILE* err_;
   std::string pending_;
@@ -169,36 +244,57 @@ class Session {
   bool write_failed_ = false;
 };
 
-int UsageError(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "%s: %s\n%s", kProgram.data(), problem.c_str(), kUsage.data());
+int UsageError(std::FILE* err, std::string_view problem, std::string_view quoted = {}) {
+  WriteMessage(err, {problem, quoted});
+  std::fwrite(kUsage.data(), 1, kUsage.size(), err);
   return kStatusUsageError;
 }
 
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
-  const Arguments arguments = ParseArguments(argc, argv);
-  if (!arguments.unknown_option.empty()) {
-    return UsageError(err, "unknown option \"" + std::string(arguments.unknown_option) + "\"");
-  }
-  if (arguments.help || arguments.version) {
-    const std::string_view text = arguments.help ? kUsage : kVersionLine;
-    std::fwrite(text.data(), 1, text.size(), out);
-    return std::fflush(out) == 0 ? kStatusConverted : kStatusSomeFailed;
-  }
-  if (arguments.operands.empty()) return UsageError(err, "no DATE given");
+  return RunCommandLine(argc, argv, in, out, err, BatchSettings{});
+}
 
-  Session session(arguments.direction, out, err);
-  for (const std::string_view operand : arguments.operands) {
-    if (session.write_failed()) break;
-    if (operand == "-") {
-      session.ConvertStream(in);
-    } else {
-      session.ConvertArgument(operand);
+int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err,
+                   const BatchSettings& settings) {
+  std::optional<Session> session;
+  try {
+    const Arguments arguments = ParseArguments(argc, argv);
+    if (!arguments.unknown_option.empty()) {
+      return UsageError(err, "unknown option ", QuotedInput(arguments.unknown_option));
     }
+    if (arguments.help || arguments.version) {
+      int error = 0;
+      if (!WriteOut(out, arguments.help ? kUsage : kVersionLine, error)) {
+        WriteMessage(err, {"standard output: ", SystemReason(error)});
+        return kStatusSomeFailed;
+      }
+      return kStatusConverted;
+    }
+    if (arguments.operands.empty()) return UsageError(err, "no DATE given");
+
+    session.emplace(arguments.direction, settings, out, err);
+    for (const std::string_view operand : arguments.operands) {
+      if (session->write_failed()) break;
+      if (operand == "-") {
+        session->ConvertStream(in);
+      } else {
+        session->ConvertArgument(operand);
+      }
+    }
+    session->Flush();
+    return session->any_failed() ? kStatusSomeFailed : kStatusConverted;
+  } catch (const std::bad_alloc&) {
+    // Nothing here allocates: the results converted so far are written,
+    // then the message.
+    if (session) {
+      session->ReportOutOfMemory();
+    } else {
+      WriteMessage(err, {kOutOfMemory});
+    }
+    return kStatusSomeFailed;
   }
-  session.Flush();
-  return session.any_failed() ? kStatusSomeFailed : kStatusConverted;
 }
 
 }  // namespace quorvantel::scripting

@@ -9,6 +9,9 @@
 
 #include <cstdio>
 
+#include "scripting/line_source.hpp"
+#include "scripting/parallel_batch.hpp"
+
 namespace quorvantel::scripting {
 
 inline constexpr int kStatusConverted = 0;  // every date converted
@@ -20,5 +23,18 @@ inline constexpr int kStatusUsageError = 2;  // the arguments are not understood
 // Standard input is read through its file descriptor in large blocks; output
 // is buffered and flushed at the end and whenever reading would wait.
 int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
+
+// How standard input is read and converted. The defaults are the program's;
+// tests and fuzz targets choose small bounds and a number of workers. The
+// output bytes are the same for every choice (as long as the lines are
+// within `longest_line`).
+struct BatchSettings {
+  unsigned workers = 0;  // threads converting a batch; 0: one per usable processor
+  std::size_t longest_line = kLongestLine;
+  BatchLimits limits;
+};
+
+int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err,
+                   const BatchSettings& settings);
 
 }  // namespace quorvantel::scripting

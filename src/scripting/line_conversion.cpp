@@ -2,6 +2,7 @@
 
 #include "scripting/date_fields.hpp"
 #include "engine/error_messages.hpp"
+#include "scripting/quoted_input.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::scripting {
@@ -37,9 +38,8 @@ void LineConverter::Refuse(std::string_view text, unsigned long line_number,
                            std::string_view reason, ConvertedLines& into) {
   std::string message;
   if (line_number != 0) message += "line " + std::to_string(line_number) + ": ";
-  message += '"';
-  message += text;
-  message += "\": ";
+  AppendQuotedInput(message, text);
+  message += ": ";
   message += reason;
   into.messages.push_back({into.results.size(), std::move(message)});
 }

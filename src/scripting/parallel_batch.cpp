@@ -1,66 +1,230 @@
 #include "scripting/parallel_batch.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
-#include <exception>
+#include <functional>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace quorvantel::scripting {
 
-namespace {
-// Below this many lines a slice is not worth a thread of its own.
-constexpr std::size_t kLinesPerThread = 2048;
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+  }
+  // More processors than a cpu_set_t can name: ask again with larger sets.
+  for (int count = 2 * CPU_SETSIZE; count <= (1 << 16); count *= 2) {
+    cpu_set_t* const large = CPU_ALLOC(count);
+    if (large == nullptr) break;
+    const std::size_t size = CPU_ALLOC_SIZE(count);
+    CPU_ZERO_S(size, large);
+    const bool known = sched_getaffinity(0, size, large) == 0;
+    const int usable = known ? CPU_COUNT_S(size, large) : 0;
+    const bool too_small = !known && errno == EINVAL;
+    CPU_FREE(large);
+    if (known) return static_cast<unsigned>(std::max(1, usable));
+    if (!too_small) break;
+  }
+  return 1;
 }
 
-ParallelBatch::ParallelBatch(Direction direction, unsigned threads)
-    : direction_(direction), threads_(std::max(1u, threads)) {}
+// The helper threads and what they wait on. A round is one batch handed
+// over: as many helpers as the batch has pieces (at most all of them) get a
+// ticket, each takes pieces until none is left and then reports itself done;
+// the calling thread takes pieces too when it needs the results, and then
+// waits for the helpers. A helper that gets two tickets in one round finds
+// nothing the second time and reports itself done again, so the count still
+// holds.
+struct ParallelBatch::Pool {
+  std::mutex mutex;
+  std::condition_variable wake;  // helpers wait here for a ticket or the stop
+  std::condition_variable done;
+  Batch* batch = nullptr;  // of the current round
+  unsigned tickets = 0;    // helpers still to be let go in the round
+  unsigned running = 0;    // helpers let go and not yet done
+  bool stop = false;
+  std::vector<std::thread> threads;
+};
+
+void ParallelBatch::Batch::Prepare() {
+  if (outputs.size() < pieces.size()) outputs.resize(pieces.size());
+  states.assign(pieces.size(), PieceState::kWaiting);
+  next_piece.store(0);
+  stopping.store(false);
+  failure = nullptr;
+}
+
+void ParallelBatch::Batch::Clear() noexcept {
+  lines.clear();
+  text.clear();
+  pieces.clear();
+  failure = nullptr;
+}
+
+std::size_t ParallelBatch::Batch::Ready() const {
+  std::size_t ready = 0;
+  while (ready < pieces.size() && states[ready] == PieceState::kDone) ++ready;
+  if (ready < pieces.size() && states[ready] == PieceState::kFailed) ++ready;
+  return ready;
+}
+
+ParallelBatch::ParallelBatch(Direction direction, unsigned workers, const BatchLimits& limits)
+    : direction_(direction),
+      workers_(std::max(1u, workers)),
+      limits_(limits),
+      pool_(std::make_unique<Pool>()) {
+  limits_.piece_lines = std::max<std::size_t>(1, limits_.piece_lines);
+  converters_.push_back(std::make_unique<Worker>(direction_));
+}
+
+ParallelBatch::~ParallelBatch() {
+  // A batch still with the workers (when emitting failed) is given up: no
+  // further piece is taken, and the pieces under way are waited for.
+  if (in_flight_ != nullptr) {
+    in_flight_->stopping.store(true);
+    WaitForInFlight();
+  }
+  {
+    const std::lock_guard lock(pool_->mutex);
+    pool_->stop = true;
+  }
+  pool_->wake.notify_all();
+  for (std::thread& thread : pool_->threads) thread.join();
+}
 
 void ParallelBatch::Add(std::string_view line, unsigned long line_number) {
-  lines_.push_back({text_.size(), line.size(), line_number});
-  text_ += line;
+  Batch& batch = *filling_;
+  if (batch.pieces.empty() || batch.lines.size() - batch.pieces.back().first_line >= limits_.piece_lines ||
+      batch.pieces.back().bytes >= limits_.piece_bytes) {
+    batch.pieces.push_back({batch.lines.size(), 0});
+  }
+  batch.lines.push_back({batch.text.size(), line.size(), line_number});
+  batch.text += line;
+  batch.pieces.back().bytes += line.size();
 }
 
-void ParallelBatch::ConvertSlice(std::size_t slice, std::size_t first, std::size_t last) {
-  LineConverter& converter = *converters_[slice];
-  ConvertedLines& output = outputs_[slice];
+// The results of the piece's lines; when a conversion throws, the results and
+// messages of the lines before it, and the piece is marked failed.
+void ParallelBatch::ConvertPiece(LineConverter& converter, Batch& batch, std::size_t piece) {
+  ConvertedLines& output = batch.outputs[piece].lines;
   output.Clear();
-  for (std::size_t index = first; index < last; ++index) {
-    const Line& line = lines_[index];
-    converter.Convert(std::string_view(text_).substr(line.offset, line.length), line.number,
-                      output);
+  const std::size_t first = batch.pieces[piece].first_line;
+  const std::size_t last =
+      piece + 1 < batch.pieces.size() ? batch.pieces[piece + 1].first_line : batch.lines.size();
+  const std::string_view text = batch.text;
+  std::size_t whole_results = 0;
+  std::size_t whole_messages = 0;
+  try {
+    for (std::size_t index = first; index < last; ++index) {
+      const Line& line = batch.lines[index];
+      converter.Convert(text.substr(line.offset, line.length), line.number, output);
+      whole_results = output.results.size();
+      whole_messages = output.messages.size();
+    }
+    batch.states[piece] = PieceState::kDone;
+  } catch (...) {
+    output.results.resize(whole_results);
+    output.messages.erase(output.messages.begin() + static_cast<std::ptrdiff_t>(whole_messages),
+                          output.messages.end());
+    batch.states[piece] = PieceState::kFailed;
+    batch.stopping.store(true);
+    const std::lock_guard lock(pool_->mutex);
+    if (!batch.failure || piece < batch.failed_piece) {
+      batch.failure = std::current_exception();
+      batch.failed_piece = piece;
+    }
   }
 }
 
-void ParallelBatch::ConvertSlices() {
-  const std::size_t count = lines_.size();
-  const std::size_t slices =
-      std::clamp<std::size_t>(count / kLinesPerThread, 1, threads_);
-  while (converters_.size() < slices) {
-    converters_.push_back(std::make_unique<LineConverter>(direction_));
+// Pieces are taken in order, so once one has failed every piece before it has
+// been taken; the ones after it are left.
+void ParallelBatch::ConvertClaimedPieces(LineConverter& converter, Batch& batch) {
+  for (;;) {
+    if (batch.stopping.load(std::memory_order_relaxed)) return;
+    const std::size_t piece = batch.next_piece.fetch_add(1, std::memory_order_relaxed);
+    if (piece >= batch.pieces.size()) return;
+    ConvertPiece(converter, batch, piece);
   }
-  outputs_.resize(std::max(outputs_.size(), slices));
-  used_slices_ = slices;
+}
 
-  const auto bounds = [&](std::size_t slice) { return count * slice / slices; };
-  std::vector<std::exception_ptr> failures(slices);
-  std::vector<std::thread> helpers;
-  for (std::size_t slice = 1; slice < slices; ++slice) {
-    helpers.emplace_back([&, slice] {
-      try {
-        ConvertSlice(slice, bounds(slice), bounds(slice + 1));
-      } catch (...) {
-        failures[slice] = std::current_exception();
-      }
-    });
+void ParallelBatch::ConvertHere(Batch& batch) {
+  batch.Prepare();
+  ConvertClaimedPieces(converters_[0]->converter, batch);
+}
+
+void ParallelBatch::WorkerLoop(LineConverter& converter) {
+  Pool& pool = *pool_;
+  for (;;) {
+    Batch* batch;
+    {
+      std::unique_lock lock(pool.mutex);
+      pool.wake.wait(lock, [&] { return pool.stop || pool.tickets > 0; });
+      if (pool.stop) return;
+      --pool.tickets;
+      batch = pool.batch;
+    }
+    ConvertClaimedPieces(converter, *batch);
+    {
+      const std::lock_guard lock(pool.mutex);
+      if (--pool.running == 0) pool.done.notify_one();
+    }
   }
-  try {
-    ConvertSlice(0, 0, bounds(1));
-  } catch (...) {
-    failures[0] = std::current_exception();
+}
+
+// Starts helpers until there are `wanted`. A thread the system refuses is
+// not an error: the batches go on with the threads there are (with none, the
+// calling thread converts each batch when it needs the results).
+void ParallelBatch::StartWorkers(std::size_t wanted) {
+  Pool& pool = *pool_;
+  while (pool.threads.size() < wanted) {
+    // Each helper is given its converter: the list of converters grows while
+    // the helpers already started run.
+    const std::size_t worker = pool.threads.size() + 1;
+    if (converters_.size() <= worker) converters_.push_back(std::make_unique<Worker>(direction_));
+    LineConverter& converter = converters_[worker]->converter;
+    try {
+      pool.threads.emplace_back(&ParallelBatch::WorkerLoop, this, std::ref(converter));
+      ++threads_started_;
+    } catch (const std::system_error&) {
+      workers_ = static_cast<unsigned>(worker);
+      return;
+    }
   }
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
+}
+
+void ParallelBatch::Launch(Batch& batch) {
+  batch.Prepare();
+  StartWorkers(std::min<std::size_t>(workers_ - 1, batch.pieces.size()));
+  Pool& pool = *pool_;
+  const std::size_t helpers = std::min(pool.threads.size(), batch.pieces.size());
+  {
+    const std::lock_guard lock(pool.mutex);
+    pool.batch = &batch;
+    pool.tickets = static_cast<unsigned>(helpers);
+    pool.running = static_cast<unsigned>(helpers);
   }
+  if (helpers == pool.threads.size()) {
+    pool.wake.notify_all();
+  } else {
+    for (std::size_t helper = 0; helper < helpers; ++helper) pool.wake.notify_one();
+  }
+  in_flight_ = &batch;
+}
+
+ParallelBatch::Batch* ParallelBatch::WaitForInFlight() {
+  Batch* const batch = in_flight_;
+  ConvertClaimedPieces(converters_[0]->converter, *batch);
+  Pool& pool = *pool_;
+  std::unique_lock lock(pool.mutex);
+  pool.done.wait(lock, [&] { return pool.running == 0; });
+  in_flight_ = nullptr;
+  return batch;
 }
 
 }  // namespace quorvantel::scripting

@@ -1,8 +1,22 @@
 #pragma once
-// A batch of input lines converted on several threads at once, each with a
+// Batches of input lines converted by a fixed pool of workers, each with a
 // converter (and so a calendar) of its own; the results come back in the
-// order of the lines.
+// order of the lines, the same bytes whatever the number of workers.
+//
+// A batch is cut into pieces of a few hundred lines as the lines arrive.
+// Once it is full it is handed to the workers, who take its pieces one after
+// another, while the calling thread reads the next batch and writes out the
+// results of the one before; when the calling thread needs a batch's results
+// it takes pieces of it too. The results of each piece are kept apart and
+// handed on in the order of the pieces. The workers are started the first
+// time a batch has more than one piece and live as long as the object; a
+// batch of one piece with nothing else under way is converted on the calling
+// thread alone, so small inputs start no thread.
 
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,23 +26,67 @@
 
 namespace quorvantel::scripting {
 
+// The bounds of one batch and of its pieces. A batch is full at whichever
+// bound it reaches first, so its memory does not depend on the input; two
+// batches are held at a time.
+struct BatchLimits {
+  std::size_t lines = 1 << 16;        // lines in a batch
+  std::size_t bytes = 1 << 20;        // bytes of line text in a batch
+  std::size_t piece_lines = 1 << 10;  // lines in a piece
+  std::size_t piece_bytes = 1 << 14;  // bytes of line text in a piece
+};
+
+// The processors this process may run on (its affinity mask), at least 1.
+unsigned UsableProcessors();
+
 class ParallelBatch {
  public:
-  // Up to `threads` converters work on one batch.
-  ParallelBatch(Direction direction, unsigned threads);
+  // Up to `workers` threads, the calling one included, convert the lines.
+  ParallelBatch(Direction direction, unsigned workers, const BatchLimits& limits = {});
+  ~ParallelBatch();
+  ParallelBatch(const ParallelBatch&) = delete;
+  ParallelBatch& operator=(const ParallelBatch&) = delete;
 
-  // Keeps a copy of the line, numbered `line_number`.
+  // Keeps a copy of the line, numbered `line_number`, in the batch being
+  // filled.
   void Add(std::string_view line, unsigned long line_number);
-  std::size_t size() const { return lines_.size(); }
+  std::size_t size() const { return filling_->lines.size(); }
+  // The batch being filled has reached one of its bounds.
+  bool full() const {
+    return filling_->lines.size() >= limits_.lines || filling_->text.size() >= limits_.bytes;
+  }
 
-  // Converts the lines kept so far, then forgets them. Slices of the results
-  // are handed to `emit` in order of the lines.
+  // Threads started so far besides the calling one.
+  unsigned threads_started() const { return threads_started_; }
+
+  // Hands the batch being filled to the workers and passes the results of the
+  // batch handed over before it to `emit`, piece by piece in order of the
+  // lines; a small batch is converted and emitted at once. When a conversion
+  // throws (running out of memory), the results of every line before it are
+  // still emitted, then the exception propagates and the lines after it are
+  // dropped.
   template <typename Emit>
-  void ConvertAll(Emit&& emit) {
-    ConvertSlices();
-    for (std::size_t slice = 0; slice < used_slices_; ++slice) emit(outputs_[slice]);
-    lines_.clear();
-    text_.clear();
+  void Convert(Emit&& emit) {
+    if (filling_->lines.empty()) return;
+    if (in_flight_ == nullptr && (workers_ == 1 || filling_->pieces.size() == 1)) {
+      ConvertHere(*filling_);
+      return EmitAndClear(*filling_, emit);
+    }
+    Batch* const done = in_flight_ != nullptr ? WaitForInFlight() : nullptr;
+    if (done != nullptr && done->failure) {
+      filling_->Clear();
+      return EmitAndClear(*done, emit);
+    }
+    Launch(*filling_);
+    filling_ = done != nullptr ? done : Other(filling_);
+    if (done != nullptr) EmitAndClear(*done, emit);
+  }
+
+  // Converts every line kept and handed over, and emits all the results.
+  template <typename Emit>
+  void Finish(Emit&& emit) {
+    Convert(emit);
+    if (in_flight_ != nullptr) EmitAndClear(*WaitForInFlight(), emit);
   }
 
  private:
@@ -37,17 +95,72 @@ class ParallelBatch {
     std::size_t length;
     unsigned long number;
   };
+  struct Piece {
+    std::size_t first_line;
+    std::size_t bytes;
+  };
+  enum class PieceState { kWaiting, kDone, kFailed };
+  // Each piece's results on cache lines of their own, since workers append
+  // to neighbouring pieces at the same time.
+  struct alignas(64) PieceOutput {
+    ConvertedLines lines;
+  };
+  // Likewise each worker's converter, whose calendar it writes on every line.
+  struct alignas(64) Worker {
+    explicit Worker(Direction direction) : converter(direction) {}
+    LineConverter converter;
+  };
+  struct Batch {
+    std::string text;
+    std::vector<Line> lines;
+    std::vector<Piece> pieces;
+    std::vector<PieceOutput> outputs;  // one per piece, kept for the next batch
+    std::vector<PieceState> states;
+    // Taken by every worker: apart from what the workers only read.
+    alignas(64) std::atomic<std::size_t> next_piece{0};
+    std::atomic<bool> stopping{false};
+    std::exception_ptr failure;  // of the first failed piece in order of the lines
+    std::size_t failed_piece = 0;
 
-  void ConvertSlices();
-  void ConvertSlice(std::size_t slice, std::size_t first, std::size_t last);
+    void Prepare();
+    void Clear() noexcept;
+    // The pieces whose results are complete, in order, and the one that
+    // failed part-way after them.
+    std::size_t Ready() const;
+  };
+  struct Pool;
+
+  template <typename Emit>
+  void EmitAndClear(Batch& batch, Emit& emit) {
+    const Forget forget{batch};
+    const std::size_t ready = batch.Ready();
+    for (std::size_t piece = 0; piece < ready; ++piece) emit(batch.outputs[piece].lines);
+    if (batch.failure) std::rethrow_exception(batch.failure);
+  }
+  struct Forget {
+    Batch& batch;
+    ~Forget() { batch.Clear(); }
+  };
+
+  Batch* Other(Batch* batch) { return batch == &batches_[0] ? &batches_[1] : &batches_[0]; }
+  void ConvertHere(Batch& batch);
+  void Launch(Batch& batch);
+  Batch* WaitForInFlight();
+  void StartWorkers(std::size_t wanted);
+  void WorkerLoop(LineConverter& converter);
+  void ConvertClaimedPieces(LineConverter& converter, Batch& batch);
+  void ConvertPiece(LineConverter& converter, Batch& batch, std::size_t piece);
 
   Direction direction_;
-  unsigned threads_;
-  std::string text_;
-  std::vector<Line> lines_;
-  std::vector<std::unique_ptr<LineConverter>> converters_;
-  std::vector<ConvertedLines> outputs_;
-  std::size_t used_slices_ = 0;
+  unsigned workers_;
+  BatchLimits limits_;
+  std::array<Batch, 2> batches_;
+  Batch* filling_ = &batches_[0];
+  Batch* in_flight_ = nullptr;  // handed to the workers, results not yet taken
+  // One converter per worker, the calling thread's first.
+  std::vector<std::unique_ptr<Worker>> converters_;
+  unsigned threads_started_ = 0;
+  std::unique_ptr<Pool> pool_;
 };
 
 }  // namespace quorvantel::scripting

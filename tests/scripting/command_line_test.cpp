@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "dialogue/dialogue.hpp"
 #include "dialogue/form_layout.hpp"
 #include "engine/fault.hpp"
+#include "scripting/quoted_input.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/in_scratch_directory.hpp"
 #include "version.hpp"
@@ -44,7 +46,7 @@ std::string ReadAll(std::FILE* file) {
 // Runs the command line with `input` as standard input, given through a real
 // file (read through its descriptor) or an in-memory stream (no descriptor).
 Outcome RunWith(std::vector<std::string> arguments, std::string_view input = {},
-            bool in_memory = false) {
+            bool in_memory = false, const BatchSettings& settings = {}) {
   arguments.insert(arguments.begin(), "quorvantel");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -62,7 +64,8 @@ Outcome RunWith(std::vector<std::string> arguments, std::string_view input = {},
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   Outcome run;
-  run.status = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), in, out, err);
+  run.status =
+      RunCommandLine(static_cast<int>(arguments.size()), argv.data(), in, out, err, settings);
   run.out = ReadAll(out);
   run.err = ReadAll(err);
   std::fclose(in);
@@ -172,41 +175,69 @@ TEST(CommandLine, ReadsStandardInputLineByLine) {
   }
 }
 
-// Many lines are converted in slices side by side; results and messages must
-// still come out in the order of the lines, also when both streams are one.
+// Many lines are converted in pieces side by side; results and messages must
+// still come out in the order of the lines, also when both streams are one,
+// and the same bytes for one worker and for several, whatever the bounds of
+// the batches and their pieces.
 TEST(CommandLine, KeepsTheOrderOfManyLines) {
-  std::string input;
-  std::string expected;
-  unsigned line_number = 0;
-  const std::size_t kinds = std::size(kDates) + std::size(kBadDates);
-  for (std::size_t i = 0; i < 50000; ++i) {
-    const std::size_t kind = (i * 7919) % kinds;
-    ++line_number;
-    if (kind < std::size(kDates)) {
-      input += std::string(kDates[kind].argument) + "\n";
-      expected += std::string(kDates[kind].line) + "\n";
-    } else {
-      const BadCase& bad = kBadDates[kind - std::size(kDates)];
-      input += std::string(bad.argument) + "\n";
-      expected += "quorvantel: line " + std::to_string(line_number) + ": \"" + bad.argument +
-                  "\": " + bad.reason + "\n";
+  // Lines of every kind in a mixed order, the input and the one stream of
+  // results and messages expected, for the first `count` of them.
+  const auto mixed = [](std::size_t count, std::string& input, std::string& expected) {
+    const std::size_t kinds = std::size(kDates) + std::size(kBadDates);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t kind = (i * 7919) % kinds;
+      if (kind < std::size(kDates)) {
+        input += std::string(kDates[kind].argument) + "\n";
+        expected += std::string(kDates[kind].line) + "\n";
+      } else {
+        const BadCase& bad = kBadDates[kind - std::size(kDates)];
+        input += std::string(bad.argument) + "\n";
+        expected += "quorvantel: line " + std::to_string(i + 1) + ": \"" + bad.argument +
+                    "\": " + bad.reason + "\n";
+      }
     }
-  }
-  std::FILE* in = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
-  std::FILE* both = std::tmpfile();
+  };
+  struct Shape {
+    const char* name;
+    std::size_t lines;
+    unsigned workers;
+    BatchLimits limits;
+  };
+  // Tiny batches make a round of the workers every few lines, so they get
+  // fewer lines.
+  const Shape shapes[] = {
+      {"default", 50000, 0, {}},
+      {"one worker", 50000, 1, {}},
+      {"three workers", 50000, 3, {}},
+      {"three workers, pieces of one line", 50000, 3, {64, 1 << 20, 1, 1 << 20}},
+      {"one worker, small batches", 5000, 1, {100, 1000, 7, 50}},
+      {"eight workers, batches of 7 lines", 5000, 8, {7, 1 << 20, 2, 1 << 20}},
+      {"eight workers, batches of 40 bytes", 5000, 8, {1 << 16, 40, 1 << 10, 9}},
+  };
   char name[] = "quorvantel";
   char dash[] = "-";
   char* argv[] = {name, dash, nullptr};
-  EXPECT_EQ(RunCommandLine(2, argv, in, both, both), kStatusSomeFailed);
-  const std::string output = ReadAll(both);
-  EXPECT_EQ(output.size(), expected.size());
-  EXPECT_TRUE(output == expected) << "first difference at byte "
-                                  << std::mismatch(output.begin(), output.end(), expected.begin(),
-                                                   expected.end()).first - output.begin();
-  std::fclose(in);
-  std::fclose(both);
+  for (const Shape& shape : shapes) {
+    std::string input;
+    std::string expected;
+    mixed(shape.lines, input, expected);
+    std::FILE* in = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    BatchSettings settings;
+    settings.workers = shape.workers;
+    settings.limits = shape.limits;
+    std::FILE* both = std::tmpfile();
+    EXPECT_EQ(RunCommandLine(2, argv, in, both, both, settings), kStatusSomeFailed) << shape.name;
+    const std::string output = ReadAll(both);
+    std::fclose(both);
+    std::fclose(in);
+    EXPECT_EQ(output.size(), expected.size()) << shape.name;
+    EXPECT_TRUE(output == expected)
+        << shape.name << ": first difference at byte "
+        << std::mismatch(output.begin(), output.end(), expected.begin(), expected.end()).first -
+               output.begin();
+  }
 }
 
 TEST(CommandLine, StandardInputEdgeCases) {
@@ -222,26 +253,158 @@ TEST(CommandLine, StandardInputEdgeCases) {
   EXPECT_EQ(blank.err, "quorvantel: line 2: \"\": Redo from start\n");
   EXPECT_EQ(blank.status, kStatusSomeFailed);
 
-  // Lines far longer than one read block still arrive whole.
-  const std::string long_line = std::string(200000, ' ') + "1/1/2000";
-  const Outcome padded = RunWith({"-"}, long_line + "\n" + long_line);
-  EXPECT_EQ(padded.out, Lines({" 1/01/2000\tSATURDAY\t24/09/1420", " 1/01/2000\tSATURDAY\t24/09/1420"}));
-
   // Arguments and standard input mix, in the order given.
   const Outcome mixed = RunWith({"1/1/2000", "-", "3/1/2000"}, "2/1/2000\n");
   EXPECT_EQ(mixed.out, Lines({" 1/01/2000\tSATURDAY\t24/09/1420", " 2/01/2000\tSUNDAY\t25/09/1420",
                               " 3/01/2000\tMONDAY\t26/09/1420"}));
 }
 
-TEST(CommandLine, AnOutputThatCannotBeWrittenFails) {
-  std::FILE* unwritable = std::fopen("/dev/null", "r");
+// Lines up to the longest taken arrive whole, across many reads; a longer one
+// is refused by its number and length, and the lines after it go on.
+TEST(CommandLine, RefusesLinesLongerThanTheLimit) {
+  const std::string date = "1/1/2000";
+  const std::string result = " 1/01/2000\tSATURDAY\t24/09/1420\n";
+  const std::string longest = std::string(kLongestLine - date.size(), ' ') + date;
+  const std::string one_more = " " + longest;
+  const std::string huge = std::string(3 << 20, ' ') + date;
+  const std::string limit = std::to_string(kLongestLine);
+  struct LongCase {
+    const char* name;
+    std::string input;
+    std::string out;
+    std::string err;
+  };
+  const LongCase cases[] = {
+      {"the longest line", longest + "\n" + longest, result + result, ""},
+      {"with a carriage return", longest + "\r\n" + date + "\n", result + result, ""},
+      {"one byte more", date + "\n" + one_more + "\n" + date + "\n", result + result,
+       "quorvantel: line 2: " + std::to_string(kLongestLine + 1) + " bytes: longer than " + limit +
+           " bytes, skipped\n"},
+      {"one byte more with a carriage return", one_more + "\r\n", "",
+       "quorvantel: line 1: " + std::to_string(kLongestLine + 1) + " bytes: longer than " + limit +
+           " bytes, skipped\n"},
+      {"many blocks long, then short lines", huge + "\n\n" + date, result,
+       "quorvantel: line 1: " + std::to_string(huge.size()) + " bytes: longer than " + limit +
+           " bytes, skipped\n"
+           "quorvantel: line 2: \"\": Redo from start\n"},
+      {"the last line, without a line feed", date + "\n" + huge, result,
+       "quorvantel: line 2: " + std::to_string(huge.size()) + " bytes: longer than " + limit +
+           " bytes, skipped\n"},
+  };
+  for (const LongCase& c : cases) {
+    for (const bool in_memory : {false, true}) {
+      const Outcome run = RunWith({"-"}, c.input, in_memory);
+      EXPECT_EQ(run.out, c.out) << c.name << ", in memory: " << in_memory;
+      EXPECT_EQ(run.err, c.err) << c.name << ", in memory: " << in_memory;
+      EXPECT_EQ(run.status, c.err.empty() ? kStatusConverted : kStatusSomeFailed) << c.name;
+    }
+  }
+}
+
+// Input quoted in a message can hold anything; the message shows it with
+// visible escapes, whole up to the NUL and beyond, and cut when it is long.
+TEST(CommandLine, QuotesInputSafelyInMessages) {
+  const Outcome title = RunWith({"-"}, "\033]0;INJECTED\007x/1/2000\n");
+  EXPECT_EQ(title.err, "quorvantel: line 1: \"\\x1b]0;INJECTED\\x07x/1/2000\": Redo from start\n");
+
+  const Outcome nul = RunWith({"-"}, std::string("1/1/20\0" "00\n1/1/2000\n", 19));
+  EXPECT_EQ(nul.err, "quorvantel: line 1: \"1/1/20\\x0000\": Redo from start\n");
+  EXPECT_EQ(nul.out, " 1/01/2000\tSATURDAY\t24/09/1420\n");
+
+  const Outcome argument = RunWith({"1/1/2000\x9b\xff", "\xC2\x9B" "2J"});
+  EXPECT_EQ(argument.err,
+            "quorvantel: \"1/1/2000\\x9b\\xff\": Redo from start\n"
+            "quorvantel: \"\\xc2\\x9b2J\": Redo from start\n");
+
+  const Outcome option = RunWith({"--\033[2J"});
+  EXPECT_EQ(option.err.substr(0, option.err.find('\n')),
+            "quorvantel: unknown option \"--\\x1b[2J\"");
+
+  const std::string long_line = std::string(1000, '9') + "/1/2000";
+  const Outcome cut = RunWith({"-"}, long_line + "\n");
+  EXPECT_EQ(cut.err, "quorvantel: line 1: \"" + std::string(kQuotedInputBytes, '9') +
+                         "\"...: Overflow\n");
+}
+
+// An output that cannot be written: a descriptor not open for writing, a
+// full device, a pipe nobody reads (with SIGPIPE ignored, as a parent may
+// leave it). The message names the system's reason, for the results and for
+// --help and --version alike, and it is the last: the refused line that
+// made the results be written, and the lines after it, say nothing more.
+class IgnoringBrokenPipes {
+ public:
+  IgnoringBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before_);
+  }
+  ~IgnoringBrokenPipes() { sigaction(SIGPIPE, &before_, nullptr); }
+
+ private:
+  struct sigaction before_ {};
+};
+
+std::FILE* BrokenPipe() {
+  int ends[2];
+  if (pipe(ends) != 0) return nullptr;
+  close(ends[0]);
+  return fdopen(ends[1], "w");
+}
+
+TEST(CommandLine, NamesTheReasonAnOutputFails) {
+  const IgnoringBrokenPipes ignoring;
+  struct Output {
+    const char* name;
+    std::FILE* (*open)();
+    const char* reason;
+  };
+  const Output outputs[] = {
+      {"read-only", [] { return std::fopen("/dev/null", "r"); }, "Bad file descriptor"},
+      {"full", [] { return std::fopen("/dev/full", "w"); }, "No space left on device"},
+      {"broken pipe", BrokenPipe, "Broken pipe"},
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"1/1/2000", "2/1/2000"}, {"1/1/2000", "x", "y"}, {"-"}, {"--help"}, {"--version"}};
+  std::string input = "1/1/2000\nx\n";
+  for (int line = 0; line < 100000; ++line) input += line % 10 == 0 ? "y\n" : "2/1/2000\n";
+  for (const Output& output : outputs) {
+    if (std::string_view(output.name) == "full" && !std::filesystem::exists("/dev/full")) continue;
+    for (const std::vector<std::string>& command : commands) {
+      std::vector<std::string> arguments = {"quorvantel"};
+      arguments.insert(arguments.end(), command.begin(), command.end());
+      std::vector<char*> argv;
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      std::FILE* in = std::tmpfile();
+      std::fwrite(input.data(), 1, input.size(), in);
+      std::rewind(in);
+      std::FILE* out = output.open();
+      ASSERT_NE(out, nullptr) << output.name;
+      std::FILE* err = std::tmpfile();
+      EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), in, out, err),
+                kStatusSomeFailed)
+          << output.name << ", " << command[0];
+      EXPECT_EQ(ReadAll(err), std::string("quorvantel: standard output: ") + output.reason + "\n")
+          << output.name << ", " << command[0];
+      std::fclose(out);
+      std::fclose(err);
+      std::fclose(in);
+    }
+  }
+}
+
+// A read error of standard input is named by the system's reason too.
+TEST(CommandLine, NamesTheReasonStandardInputFails) {
+  std::FILE* directory = std::fopen(".", "r");
+  ASSERT_NE(directory, nullptr);
+  std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   char name[] = "quorvantel";
-  char date[] = "1/1/2000";
-  char* argv[] = {name, date, date, nullptr};
-  EXPECT_EQ(RunCommandLine(3, argv, stdin, unwritable, err), kStatusSomeFailed);
-  EXPECT_EQ(ReadAll(err), "quorvantel: standard output: Device I/O error\n");
-  std::fclose(unwritable);
+  char dash[] = "-";
+  char* argv[] = {name, dash, nullptr};
+  EXPECT_EQ(RunCommandLine(2, argv, directory, out, err), kStatusSomeFailed);
+  EXPECT_EQ(ReadAll(err), "quorvantel: standard input: Is a directory\n");
+  std::fclose(directory);
+  std::fclose(out);
   std::fclose(err);
 }
 

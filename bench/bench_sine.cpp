@@ -1,0 +1,127 @@
+// The engine's sine (WideSine, rounded once) beside the C library's sinl on
+// the same arguments, per call, with the ratio of the two for each set of
+// arguments printed after the runs:
+//
+// - FewTurns: wide values within four turns, as the periodic terms of a new
+//   moon pass them (M, 2M, M + M′, 2F − M, …);
+// - FirstSine: the first sine's argument, a binary32 that grows with T², for
+//   the lunations of the years −4713 to 9999;
+// - Large: binary32 values up to 2^31, as the first sine meets in far years.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/real_arithmetic.hpp"
+#include "engine/wide_sine.hpp"
+
+namespace {
+
+using quorvantel::engine::Wide;
+
+constexpr int kArguments = 4096;
+
+std::vector<Wide> FewTurns() {
+  std::mt19937_64 random(1);
+  std::uniform_real_distribution<double> turns(-4, 4);
+  std::vector<Wide> arguments;
+  for (int i = 0; i < kArguments; ++i) {
+    // A wide value with all 64 bits of its significand in use.
+    const Wide x =
+        Wide{turns(random)} * 6.28318530717958647692L + std::ldexp(Wide(random() >> 11), -80);
+    arguments.push_back(x);
+  }
+  return arguments;
+}
+
+std::vector<Wide> FirstSine() {
+  using namespace quorvantel::engine;
+  std::mt19937_64 random(2);
+  std::uniform_int_distribution<int> lunation(-83000, 100000);
+  std::vector<Wide> arguments;
+  for (int i = 0; i < kArguments; ++i) {
+    const Wide t = Store(static_cast<Real>(lunation(random)) / Bits32(0x449A9B33));
+    const Wide c =
+        Store(DegToRad((Bits32(0x4304DEB8) - Bits32(0x3C164A5A) * t) * t + Bits32(0x43268F5C)));
+    arguments.push_back(c);
+  }
+  return arguments;
+}
+
+std::vector<Wide> Large() {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> exponent(14, 31);
+  std::vector<Wide> arguments;
+  for (int i = 0; i < kArguments; ++i)
+    arguments.push_back(static_cast<float>(std::exp2(exponent(random))));
+  return arguments;
+}
+
+template <typename Sine>
+void SumOfSines(benchmark::State& state, const std::vector<Wide>& arguments, Sine sine) {
+  for (auto _ : state) {
+    Wide sum = 0;
+    for (const Wide x : arguments) sum += sine(x);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(arguments.size()));
+}
+
+// The console report, and for every benchmark its time per call.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      nanoseconds_per_call_[run.run_name.function_name] = seconds * 1e9 / kArguments;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() const {
+    std::printf("\n%-10s %14s %14s %8s\n", "arguments", "WideSine ns", "sinl ns", "ratio");
+    for (const char* set : {"FewTurns", "FirstSine", "Large"}) {
+      const auto wide = nanoseconds_per_call_.find(std::string("WideSine/") + set);
+      const auto library = nanoseconds_per_call_.find(std::string("sinl/") + set);
+      if (wide == nanoseconds_per_call_.end() || library == nanoseconds_per_call_.end()) continue;
+      std::printf("%-10s %14.1f %14.1f %8.2f\n", set, wide->second, library->second,
+                  wide->second / library->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> nanoseconds_per_call_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::pair<const char*, std::vector<Wide>> sets[] = {
+      {"FewTurns", FewTurns()}, {"FirstSine", FirstSine()}, {"Large", Large()}};
+  for (const auto& [name, arguments] : sets) {
+    const std::vector<Wide>* values = &arguments;
+    benchmark::RegisterBenchmark(
+        (std::string("WideSine/") + name).c_str(), [values](benchmark::State& state) {
+          SumOfSines(state, *values, [](Wide x) { return quorvantel::engine::WideSine(x); });
+        });
+    benchmark::RegisterBenchmark((std::string("sinl/") + name).c_str(),
+                                 [values](benchmark::State& state) {
+                                   SumOfSines(state, *values, [](Wide x) { return sinl(x); });
+                                 });
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
