@@ -3,8 +3,6 @@
 #include "scripting/date_fields.hpp"
 #include "engine/error_messages.hpp"
 #include "scripting/quoted_input.hpp"
-#include "scripting/result_line.hpp"
-#include "engine/reverse_conversion.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::scripting {
@@ -13,9 +11,8 @@ namespace {
 constexpr std::string_view kNoMiladiDate = "no Miladi date has this Hegira date";
 }
 
-LineConverter::LineConverter(Direction direction) : direction_(direction) {
-  engine::LoadWeekdayTable(calendar_);
-}
+LineConverter::LineConverter(Direction direction, const formats::OutputFormat& format)
+    : direction_(direction), format_(&format) {}
 
 void LineConverter::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
@@ -23,14 +20,14 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
   if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
   try {
     if (direction_ == Direction::kToHegira) {
-      AppendResultLine(into.results, calendar_, reading.date);
+      format_->Append(converter_.Convert(reading.date), into.results);
       return;
     }
-    const std::vector<engine::DateTriple> matches = MiladiDatesOf(calendar_, reading.date);
+    const std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(reading.date);
     if (matches.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
     // All lines of the matches, or none of them when one faults.
     matches_.clear();
-    for (const engine::DateTriple& miladi : matches) AppendResultLine(matches_, calendar_, miladi);
+    for (const engine::Conversion& match : matches) format_->Append(match, matches_);
     into.results += matches_;
   } catch (const Fault& fault) {
     Refuse(text, line_number, MessageText(fault.number()), into);

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/calendar.hpp"
+#include "engine/conversion.hpp"
+#include "formats/output_format.hpp"
 
 namespace quorvantel::scripting {
 
@@ -29,9 +30,11 @@ struct ConvertedLines {
   }
 };
 
+// Results are written in `format`, which must outlive the converter.
 class LineConverter {
  public:
-  explicit LineConverter(Direction direction);
+  explicit LineConverter(Direction direction,
+                         const formats::OutputFormat& format = formats::DefaultOutputFormat());
 
   // Converts one DATE; `line_number` names the line of standard input in a
   // message, 0 marks a command-line argument.
@@ -42,7 +45,8 @@ class LineConverter {
               ConvertedLines& into);
 
   Direction direction_;
-  engine::Calendar calendar_{};
+  const formats::OutputFormat* format_;
+  engine::Converter converter_;
   std::string matches_;
 };
 
