@@ -12,7 +12,9 @@
 
 #include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
+#include "scripting/calendar_lines.hpp"
 #include "scripting/line_conversion.hpp"
+#include "scripting/month_view.hpp"
 #include "scripting/quoted_input.hpp"
 #include "version.hpp"
 
@@ -33,6 +35,11 @@ constexpr std::string_view kUsage =
     "       quorvantel DATE...                  convert Miladi dates\n"
     "       quorvantel -                        convert Miladi dates read from standard input\n"
     "       quorvantel --from-hegira DATE...    find the Miladi dates of Hegira dates\n"
+    "       quorvantel --calendar=NAME DATE...  convert in an ICU calendar: umm-al-qura, civil,\n"
+    "                                           astronomical-icu (with --from-hegira too)\n"
+    "       quorvantel --compare DATE...        this program's Hegira date beside ICU's\n"
+    "       quorvantel --month MONTH/YEAR       a Miladi month as a grid with its Hegira days\n"
+    "       quorvantel --month-hegira MONTH/YEAR  a Hegira month as a grid with its Miladi days\n"
     "       quorvantel --help | --version\n"
     "\n"
     "A DATE is day/month/year, each field a number as the form reads it.\n"
@@ -46,6 +53,10 @@ struct Arguments {
   Direction direction = Direction::kToHegira;
   std::vector<std::string_view> operands;
   std::string_view unknown_option;
+  std::optional<MonthKind> month_kind;  // --month, --month-hegira
+  std::optional<std::string_view> month;
+  std::optional<std::string_view> calendar;  // --calendar=NAME
+  bool compare = false;
 };
 
 bool LooksLikeOption(std::string_view argument) {
@@ -69,6 +80,13 @@ Arguments ParseArguments(int argc, char** argv) {
       parsed.version = true;
     } else if (argument == "--from-hegira") {
       parsed.direction = Direction::kFromHegira;
+    } else if (argument == "--month" || argument == "--month-hegira") {
+      parsed.month_kind = argument == "--month" ? MonthKind::kMiladi : MonthKind::kHegira;
+      if (index + 1 < argc) parsed.month = argv[++index];
+    } else if (argument.starts_with("--calendar=")) {
+      parsed.calendar = argument.substr(argument.find('=') + 1);
+    } else if (argument == "--compare") {
+      parsed.compare = true;
     } else if (parsed.unknown_option.empty()) {
       parsed.unknown_option = argument;
     }
@@ -272,7 +290,34 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
       }
       return kStatusConverted;
     }
+    if (arguments.month_kind) {
+      if (!arguments.month) return UsageError(err, "--month needs MONTH/YEAR");
+      if (!arguments.operands.empty() || arguments.calendar || arguments.compare ||
+          arguments.direction != Direction::kToHegira) {
+        return UsageError(err, "--month and --month-hegira take one MONTH/YEAR alone");
+      }
+      const MonthView view = MakeMonthView(*arguments.month_kind, *arguments.month,
+                                           MonthViewSettingsFor(out));
+      if (!view.ok) {
+        WriteMessage(err, {QuotedInput(*arguments.month), ": ", view.reason});
+        return kStatusSomeFailed;
+      }
+      int error = 0;
+      if (WriteOut(out, view.text, error)) return kStatusConverted;
+      WriteMessage(err, {"standard output: ", SystemReason(error)});
+      return kStatusSomeFailed;
+    }
     if (arguments.operands.empty()) return UsageError(err, "no DATE given");
+    if (arguments.calendar && !FindIcuCalendar(*arguments.calendar)) {
+      return UsageError(err, "unknown calendar ", QuotedInput(*arguments.calendar));
+    }
+    if (arguments.compare && (arguments.calendar || arguments.direction != Direction::kToHegira)) {
+      return UsageError(err, "--compare takes Miladi dates alone");
+    }
+    if (arguments.calendar || arguments.compare) {
+      return RunCalendarLines(arguments.calendar ? FindIcuCalendar(*arguments.calendar) : std::nullopt,
+                              arguments.direction, arguments.operands, in, out, err);
+    }
 
     session.emplace(arguments.direction, settings, out, err);
     for (const std::string_view operand : arguments.operands) {
