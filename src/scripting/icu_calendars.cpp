@@ -38,10 +38,18 @@ std::unique_ptr<icu::Calendar> MakeCalendar(const char* locale) {
   return calendar;
 }
 
+// 5 to 14 October 1582, which the change to the Gregorian calendar left
+// out: the program reads them as Julian dates, and so does ICU's Gregorian
+// calendar, but it gives them back as the Gregorian dates of those days.
+bool LeftOutByTheChange(const WholeDate& date) {
+  return date.year == 1582 && date.month == 10 && date.day >= 5 && date.day <= 14;
+}
+
 // Sets `calendar` to noon of the date and reads the date back: nothing when
 // the fields do not name a day of the calendar (ICU, lenient, would roll
 // them over).
-std::optional<double> TimeOf(icu::Calendar& calendar, const WholeDate& date) {
+std::optional<double> TimeOf(icu::Calendar& calendar, const WholeDate& date,
+                             bool julian_days_of_the_change = false) {
   UErrorCode status = U_ZERO_ERROR;
   calendar.clear();
   calendar.set(UCAL_EXTENDED_YEAR, date.year);
@@ -53,7 +61,10 @@ std::optional<double> TimeOf(icu::Calendar& calendar, const WholeDate& date) {
   calendar.setTime(time, status);
   const WholeDate back{calendar.get(UCAL_DATE, status), calendar.get(UCAL_MONTH, status) + 1,
                        calendar.get(UCAL_EXTENDED_YEAR, status)};
-  if (U_FAILURE(status) || back != date) return std::nullopt;
+  if (U_FAILURE(status)) return std::nullopt;
+  if (back != date && !(julian_days_of_the_change && LeftOutByTheChange(date))) {
+    return std::nullopt;
+  }
   return time;
 }
 
@@ -117,7 +128,7 @@ bool IcuCalendars::ok() const {
 
 IcuReading IcuCalendars::HegiraOf(IcuCalendar calendar, const WholeDate& miladi) {
   if (miladi.year < kIcuFirstYear || miladi.year > kIcuLastYear) return {false, {}, kMiladiYears};
-  const std::optional<double> time = TimeOf(*calendars_->miladi, miladi);
+  const std::optional<double> time = TimeOf(*calendars_->miladi, miladi, true);
   if (!time) return {false, {}, kNotADay};
   const std::optional<WholeDate> hegira = DateAt(calendars_->Of(calendar), *time);
   if (!hegira) return {false, {}, kIcuFailed};

@@ -129,6 +129,10 @@ TEST(IcuCalendarOption, ConvertsInTheNamedCalendarAndNamesIt) {
       // From the Hegira date of the calendar to its Miladi date.
       {{"--calendar=umm-al-qura", "--from-hegira", "1/9/1445"},
        "11/03/2024\tMONDAY\t01/09/1445\tumm-al-qura\n"},
+      // The days the change of calendar left out are read as Julian dates,
+      // as the program reads them: 10 October is the day of 20 October.
+      {{"--calendar=civil", "10/10/1582", "20/10/1582"},
+       "10/10/1582\tWEDNESDAY\t22/09/990\tcivil\n20/10/1582\tWEDNESDAY\t22/09/990\tcivil\n"},
       {{"--from-hegira", "--calendar=civil", "29/12/1299"},
        "11/11/1882\tSATURDAY\t29/12/1299\tcivil\n"},
       {{"--from-hegira", "--calendar=umm-al-qura", "1/1/1300", "30/12/1600"},
@@ -160,9 +164,6 @@ TEST(IcuCalendarOption, RefusesDatesOutsideTheUmmAlQuraTableAndDaysNoCalendarHas
       {{"--calendar=civil", "--from-hegira", "30/2/1445"},
        "quorvantel: \"30/2/1445\": no such day in that calendar\n"},
       {{"--calendar=civil", "30/2/2024"}, "quorvantel: \"30/2/2024\": no such day in that calendar\n"},
-      // The ten days the change of calendar left out.
-      {{"--calendar=civil", "10/10/1582"},
-       "quorvantel: \"10/10/1582\": no such day in that calendar\n"},
       {{"--calendar=civil", "1.5/3/2024"}, "quorvantel: \"1.5/3/2024\": ICU's calendars take whole dates\n"},
       {{"--calendar=civil", "1/1/0"},
        "quorvantel: \"1/1/0\": ICU's calendars are asked only about the years 1 to 9999\n"},
