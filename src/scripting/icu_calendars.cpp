@@ -102,8 +102,6 @@ std::optional<IcuCalendar> FindIcuCalendar(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view IcuCalendarNames() { return "umm-al-qura, civil, astronomical-icu"; }
-
 struct IcuCalendars::Calendars {
   // The Miladi calendar: ICU's Gregorian calendar changes from the Julian
   // calendar on 15 October 1582, as the program does.

@@ -28,9 +28,6 @@ std::string_view IcuCalendarName(IcuCalendar calendar);
 // The calendar of that name, if there is one.
 std::optional<IcuCalendar> FindIcuCalendar(std::string_view name);
 
-// The names of every calendar, separated by ", ", for messages.
-std::string_view IcuCalendarNames();
-
 // The Hegira years of ICU's Umm al-Qura table.
 inline constexpr int kUmmAlQuraFirstYear = 1300;
 inline constexpr int kUmmAlQuraLastYear = 1600;
