@@ -16,7 +16,7 @@ namespace quorvantel::wide {
 
 template <typename W, int kLargest>
 constexpr std::array<W, kLargest + 1> WidePowersOfTen() {
-  static_assert(kLargest >= 0 && kLargest <= 4000);
+  static_assert(kLargest >= 0 && kLargest <= 4932);
   // 5^n has fewer than 2.33 n bits.
   constexpr std::size_t kWords = static_cast<std::size_t>(kLargest) * 233 / 100 / 64 + 2;
   std::array<std::uint64_t, kWords> five_to_n{1};

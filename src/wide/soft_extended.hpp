@@ -90,11 +90,13 @@ constexpr std::uint64_t DivideWords(std::uint64_t high, std::uint64_t low, std::
   return static_cast<std::uint64_t>(dividend / divisor);
 }
 
-// Whether a value kept as `keep` with the discarded part `rest` (a fraction
-// of one unit of `keep`, scaled so that one half is 2^63) rounds up to
-// nearest, ties to even.
-constexpr std::uint64_t RoundsUp(std::uint64_t keep, std::uint64_t rest) {
-  return (rest >> 63) & (((rest << 1) != 0 ? 1u : 0u) | (keep & 1));
+// The high word of m rounded on its low word to nearest, ties to even: adding
+// just under one half (exactly one half when the high word is odd) carries
+// into the high word exactly when it rounds up. All ones rounding up wraps
+// to 0.
+constexpr std::uint64_t RoundHigh(Uint128 m) {
+  const auto high = static_cast<std::uint64_t>(m >> 64);
+  return static_cast<std::uint64_t>((m + (0x7FFFFFFFFFFFFFFFu + (high & 1))) >> 64);
 }
 
 }  // namespace detail
@@ -151,28 +153,28 @@ class SoftExtended {
   }
   friend constexpr SoftExtended operator+(SoftExtended x) noexcept { return x; }
 
-  friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) noexcept {
+  [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) noexcept {
     if (BothNormal(a, b)) [[likely]] {
       return AddFinite(a.negative(), a.biased_exponent(), a.significand_, b.negative(),
                        b.biased_exponent(), b.significand_);
     }
     return AddSpecial(a, b, false);
   }
-  friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) noexcept {
+  [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) noexcept {
     if (BothNormal(a, b)) [[likely]] {
       return AddFinite(a.negative(), a.biased_exponent(), a.significand_, !b.negative(),
                        b.biased_exponent(), b.significand_);
     }
     return AddSpecial(a, b, true);
   }
-  friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) noexcept {
+  [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) noexcept {
     if (BothNormal(a, b)) [[likely]] {
       return MultiplyFinite(a.negative() != b.negative(), a.biased_exponent(), a.significand_,
                             b.biased_exponent(), b.significand_);
     }
     return MultiplySpecial(a, b);
   }
-  friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) noexcept {
+  [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) noexcept {
     if (BothNormal(a, b)) [[likely]] {
       return DivideFinite(a.negative() != b.negative(), a.biased_exponent(), a.significand_,
                           b.biased_exponent(), b.significand_);
@@ -187,20 +189,18 @@ class SoftExtended {
 
   // Comparisons by value: −0 equals +0, a NaN or an unsupported encoding is
   // unordered with everything (every comparison but != is false).
-  friend constexpr bool operator==(SoftExtended a, SoftExtended b) noexcept {
-    if (BothNormal(a, b)) [[likely]] {
-      return a.sign_exponent_ == b.sign_exponent_ && a.significand_ == b.significand_;
-    }
+  [[gnu::always_inline]] friend constexpr bool operator==(SoftExtended a, SoftExtended b) noexcept {
+    if (BothKeyed(a, b)) [[likely]] return SignedKey(a) == SignedKey(b);
     return Compare(a, b) == Order::kEqual;
   }
   friend constexpr bool operator!=(SoftExtended a, SoftExtended b) noexcept { return !(a == b); }
-  friend constexpr bool operator<(SoftExtended a, SoftExtended b) noexcept {
-    if (BothNormal(a, b)) [[likely]] return SignedKey(a) < SignedKey(b);
+  [[gnu::always_inline]] friend constexpr bool operator<(SoftExtended a, SoftExtended b) noexcept {
+    if (BothKeyed(a, b)) [[likely]] return SignedKey(a) < SignedKey(b);
     return Compare(a, b) == Order::kLess;
   }
   friend constexpr bool operator>(SoftExtended a, SoftExtended b) noexcept { return b < a; }
-  friend constexpr bool operator<=(SoftExtended a, SoftExtended b) noexcept {
-    if (BothNormal(a, b)) [[likely]] return SignedKey(a) <= SignedKey(b);
+  [[gnu::always_inline]] friend constexpr bool operator<=(SoftExtended a, SoftExtended b) noexcept {
+    if (BothKeyed(a, b)) [[likely]] return SignedKey(a) <= SignedKey(b);
     const Order order = Compare(a, b);
     return order == Order::kLess || order == Order::kEqual;
   }
@@ -223,7 +223,21 @@ class SoftExtended {
   }
 
   // ⌊x⌋, exact; −0 stays −0, a NaN comes back quieted.
-  friend constexpr SoftExtended Floor(SoftExtended x) noexcept;
+  [[gnu::always_inline]] friend constexpr SoftExtended Floor(SoftExtended x) noexcept {
+    const int power = x.biased_exponent() - kExponentBias;
+    if (IsNormal(x) && power >= 0 && power < 63) [[likely]] {
+      const int fraction_bits = 63 - power;
+      const std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
+      const std::uint64_t whole = x.significand_ & ~fraction_mask;
+      if (!x.negative() || whole == x.significand_) return SoftExtended(x.sign_exponent_, whole);
+      // Negative with a fraction: one more in magnitude, which can carry
+      // into the next binade.
+      const std::uint64_t up = whole + (std::uint64_t{1} << fraction_bits);
+      if (up == 0) return SoftExtended(static_cast<std::uint16_t>(x.sign_exponent_ + 1), kIntegerBit);
+      return SoftExtended(x.sign_exponent_, up);
+    }
+    return FloorSpecial(x);
+  }
 
   // x × 2^n rounded once (exact unless the result leaves the normal range).
   friend constexpr SoftExtended Ldexp(SoftExtended x, int n) noexcept;
@@ -270,6 +284,18 @@ class SoftExtended {
   }
   static constexpr bool BothNormal(SoftExtended a, SoftExtended b) noexcept {
     return IsNormal(a) && IsNormal(b);
+  }
+
+  // Normal, subnormal or zero: the values whose SignedKey orders them (both
+  // zeros have the key 0). Infinities, NaNs and the odd encodings are not.
+  static constexpr bool IsKeyed(SoftExtended x) noexcept {
+    const bool normal_exponent =
+        static_cast<unsigned>(x.biased_exponent() - 1) < unsigned{kExponentMask - 1};
+    return normal_exponent == ((x.significand_ & kIntegerBit) != 0) &&
+           x.biased_exponent() != kExponentMask;
+  }
+  static constexpr bool BothKeyed(SoftExtended a, SoftExtended b) noexcept {
+    return IsKeyed(a) && IsKeyed(b);
   }
 
   static constexpr Kind KindOf(SoftExtended x) noexcept {
@@ -324,7 +350,9 @@ class SoftExtended {
     return x.negative() ? -magnitude : magnitude;
   }
 
-  static constexpr Order Compare(SoftExtended a, SoftExtended b) noexcept {
+  [[gnu::cold]] static constexpr SoftExtended FloorSpecial(SoftExtended x) noexcept;
+
+  [[gnu::cold]] static constexpr Order Compare(SoftExtended a, SoftExtended b) noexcept {
     if (IsNan(a) || IsNan(b)) return Order::kUnordered;
     // Both zeros have the key 0 whatever their signs.
     const detail::Int128 key_a = KindOf(a) == Kind::kZero ? 0 : SignedKey(Canonical(a));
@@ -338,8 +366,7 @@ class SoftExtended {
   [[gnu::always_inline]] static constexpr SoftExtended RoundPack(bool negative, int exponent,
                                                                  detail::Uint128 m) noexcept {
     if (static_cast<unsigned>(exponent - 1) < unsigned{kExponentMask - 1}) [[likely]] {
-      auto keep = static_cast<std::uint64_t>(m >> 64);
-      keep += detail::RoundsUp(keep, static_cast<std::uint64_t>(m));
+      std::uint64_t keep = detail::RoundHigh(m);
       if (keep == 0) {
         // All ones rounded up: the next binade (32767 with the integer bit
         // alone is infinity).
@@ -353,12 +380,10 @@ class SoftExtended {
 
   // Beyond the normal range before rounding: an infinity, or a subnormal
   // rounded at its own (fixed) position.
-  static constexpr SoftExtended RoundPackOutOfRange(bool negative, int exponent,
-                                                    detail::Uint128 m) noexcept {
+  [[gnu::cold]] static constexpr SoftExtended RoundPackOutOfRange(bool negative, int exponent,
+                                                                     detail::Uint128 m) noexcept {
     if (exponent >= kExponentMask) return Infinity(negative);
-    m = detail::ShiftRightJamming(m, 1 - exponent);
-    auto keep = static_cast<std::uint64_t>(m >> 64);
-    keep += detail::RoundsUp(keep, static_cast<std::uint64_t>(m));
+    const std::uint64_t keep = detail::RoundHigh(detail::ShiftRightJamming(m, 1 - exponent));
     // Rounding up to the integer bit gives the smallest normal number.
     return SoftExtended(Field(negative, static_cast<int>(keep >> 63)), keep);
   }
@@ -367,35 +392,43 @@ class SoftExtended {
                                                                  std::uint64_t a, bool negative_b,
                                                                  int exponent_b,
                                                                  std::uint64_t b) noexcept {
-    // The larger magnitude first.
-    if (exponent_a < exponent_b || (exponent_a == exponent_b && a < b)) {
-      const bool n = negative_a;
-      negative_a = negative_b;
-      negative_b = n;
-      const int e = exponent_a;
-      exponent_a = exponent_b;
-      exponent_b = e;
-      const std::uint64_t s = a;
-      a = b;
-      b = s;
+    // The larger magnitude first, chosen by selects rather than branches:
+    // which operand is larger is as good as random.
+    const auto key_a = static_cast<detail::Int128>(
+        (detail::Uint128{static_cast<std::uint64_t>(static_cast<std::int64_t>(exponent_a))} << 64) | a);
+    const auto key_b = static_cast<detail::Int128>(
+        (detail::Uint128{static_cast<std::uint64_t>(static_cast<std::int64_t>(exponent_b))} << 64) | b);
+    const bool swap = key_a < key_b;
+    const int exponent = swap ? exponent_b : exponent_a;
+    const int distance = swap ? exponent_b - exponent_a : exponent_a - exponent_b;
+    const std::uint64_t larger = swap ? b : a;
+    const std::uint64_t smaller = swap ? a : b;
+    const bool negative = swap ? negative_b : negative_a;
+    // Both significands at bit 126 of a 128-bit number leave room for a
+    // carry. Within 63 places the smaller one keeps all its bits; farther
+    // down it lies below bit 63, and what it loses is jammed into its lowest
+    // bit, which keeps every rounding decision (the round bit of the result
+    // sits at bit 61 or above).
+    std::uint64_t small_high = 0;
+    std::uint64_t small_low = 1;
+    if (distance < 64) [[likely]] {
+      small_high = (smaller >> 1) >> distance;
+      small_low = smaller << (63 - distance);
+    } else if (distance < 127) {
+      const bool lost = (smaller << (127 - distance)) != 0;
+      small_low = (smaller >> (distance - 63)) | (lost ? 1 : 0);
     }
-    // Both significands at bit 126 leave room for a carry; the smaller one
-    // is aligned with what it loses jammed into its lowest bit, which keeps
-    // every rounding decision (the round bit sits at bit 61 or above).
-    const int difference = exponent_a - exponent_b < 127 ? exponent_a - exponent_b : 127;
-    const detail::Uint128 large = detail::Uint128{a} << 63;
-    detail::Uint128 small = detail::Uint128{b} << 63;
-    const bool lost = (small & ((detail::Uint128{1} << difference) - 1)) != 0;
-    small = (small >> difference) | (lost ? 1 : 0);
-    detail::Uint128 sum;
+    const detail::Uint128 large = detail::Uint128{larger} << 63;
+    const detail::Uint128 small = (detail::Uint128{small_high} << 64) | small_low;
     if (negative_a == negative_b) {
-      sum = large + small;
-    } else {
-      sum = large - small;
-      if (sum == 0) return SoftExtended();  // x − x is +0
+      const detail::Uint128 sum = large + small;  // top bit at 126 or 127
+      const bool carry = (sum >> 127) != 0;
+      return RoundPack(negative, exponent + (carry ? 1 : 0), carry ? sum : sum << 1);
     }
-    const int shift = detail::CountLeadingZeros(sum);
-    return RoundPack(negative_a, exponent_a + 1 - shift, sum << shift);
+    const detail::Uint128 difference = large - small;
+    if (difference == 0) [[unlikely]] return SoftExtended();  // x − x is +0
+    const int shift = detail::CountLeadingZeros(difference);
+    return RoundPack(negative, exponent + 1 - shift, difference << shift);
   }
 
   [[gnu::always_inline]] static constexpr SoftExtended MultiplyFinite(bool negative,
@@ -404,9 +437,9 @@ class SoftExtended {
                                                                       int exponent_b,
                                                                       std::uint64_t b) noexcept {
     const detail::Uint128 product = detail::Uint128{a} * b;  // top bit at 126 or 127
-    const int shift = (product >> 127) != 0 ? 0 : 1;
-    return RoundPack(negative, exponent_a + exponent_b - kExponentBias + 1 - shift,
-                     product << shift);
+    const bool top = (product >> 127) != 0;
+    return RoundPack(negative, exponent_a + exponent_b - kExponentBias + (top ? 1 : 0),
+                     top ? product : product << 1);
   }
 
   [[gnu::always_inline]] static constexpr SoftExtended DivideFinite(bool negative, int exponent_a,
@@ -427,9 +460,12 @@ class SoftExtended {
     return RoundPack(negative, exponent_a - exponent_b + kExponentBias + (smaller ? -1 : 0), m);
   }
 
-  static constexpr SoftExtended AddSpecial(SoftExtended a, SoftExtended b, bool subtract) noexcept;
-  static constexpr SoftExtended MultiplySpecial(SoftExtended a, SoftExtended b) noexcept;
-  static constexpr SoftExtended DivideSpecial(SoftExtended a, SoftExtended b) noexcept;
+  [[gnu::cold]] static constexpr SoftExtended AddSpecial(SoftExtended a, SoftExtended b,
+                                                             bool subtract) noexcept;
+  [[gnu::cold]] static constexpr SoftExtended MultiplySpecial(SoftExtended a,
+                                                                  SoftExtended b) noexcept;
+  [[gnu::cold]] static constexpr SoftExtended DivideSpecial(SoftExtended a,
+                                                                SoftExtended b) noexcept;
 
   // The bits of a binary format with kFractionBits stored fraction bits and
   // exponents up to kMaxExponent − 1, without the sign, for a finite nonzero
@@ -438,7 +474,9 @@ class SoftExtended {
   static constexpr std::uint64_t NarrowBits(std::uint64_t significand, int exponent) noexcept;
 
   template <typename Binary, typename Bits, int kFractionBits, int kExponentBits>
-  static constexpr Binary ToBinary(SoftExtended x) noexcept;
+  [[gnu::always_inline]] static constexpr Binary ToBinary(SoftExtended x) noexcept;
+  template <typename Binary, typename Bits, int kFractionBits, int kExponentBits>
+  [[gnu::cold]] static constexpr Binary ToBinarySpecial(SoftExtended x) noexcept;
 
   template <typename Bits, int kFractionBits, int kExponentBits>
   static constexpr SoftExtended FromBinary(Bits bits) noexcept;
@@ -559,24 +597,18 @@ constexpr SoftExtended SoftExtended::FromWords(std::span<const std::uint64_t> wo
   return RoundPack(false, kExponentBias + bits - 1 + power_of_two, m);
 }
 
-constexpr SoftExtended Floor(SoftExtended x) noexcept {
-  using S = SoftExtended;
-  const S::Kind kind = S::KindOf(x);
-  if (kind == S::Kind::kUnsupported) return S::DefaultNan();
-  if (kind == S::Kind::kNan) return S::Quiet(x);
-  if (kind != S::Kind::kFinite) return x;
-  x = S::Canonical(x);
-  const int power = x.biased_exponent() - S::kExponentBias;
+// Floor beyond the fast path: magnitudes below 1 or from 2^63 on, zeros,
+// subnormals, infinities and NaNs.
+constexpr SoftExtended SoftExtended::FloorSpecial(SoftExtended x) noexcept {
+  const Kind kind = KindOf(x);
+  if (kind == Kind::kUnsupported) return DefaultNan();
+  if (kind == Kind::kNan) return Quiet(x);
+  if (kind != Kind::kFinite) return x;
+  x = Canonical(x);
+  const int power = x.biased_exponent() - kExponentBias;
   if (power >= 63) return x;  // already whole
-  if (power < 0) return x.negative() ? S(-1) : S();
-  const int fraction_bits = 63 - power;
-  const std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
-  if ((x.significand_ & fraction_mask) == 0) return x;
-  std::uint64_t whole = x.significand_ & ~fraction_mask;
-  if (!x.negative()) return S(x.sign_exponent_, whole);
-  whole += std::uint64_t{1} << fraction_bits;
-  if (whole == 0) return S(static_cast<std::uint16_t>(x.sign_exponent_ + 1), S::kIntegerBit);
-  return S(x.sign_exponent_, whole);
+  if (power < 0) return x.negative() ? SoftExtended(-1) : SoftExtended();
+  return Floor(x);  // a pseudo-denormal made normal
 }
 
 constexpr SoftExtended Ldexp(SoftExtended x, int n) noexcept {
@@ -627,8 +659,7 @@ constexpr std::int64_t RoundToInt64(SoftExtended x) noexcept {
   if (power < -1) return 0;  // below one half
   if (power >= 63) return S::kIntegerIndefinite;
   const detail::Uint128 m = (detail::Uint128{f.significand} << 64) >> (63 - power);
-  auto magnitude = static_cast<std::uint64_t>(m >> 64);
-  magnitude += detail::RoundsUp(magnitude, static_cast<std::uint64_t>(m));
+  const std::uint64_t magnitude = detail::RoundHigh(m);
   // 2^63 only fits as −2^63, which has the indefinite's bits anyway.
   if (magnitude >> 63 != 0) return S::kIntegerIndefinite;
   return static_cast<std::int64_t>(x.negative() ? 0 - magnitude : magnitude);
@@ -642,9 +673,7 @@ constexpr std::uint64_t SoftExtended::NarrowBits(std::uint64_t significand, int 
   // subnormals' fixed position: still one rounding.
   const int shift = exponent >= 1 ? kDropped : kDropped + 1 - exponent;
   if (shift > 64) return 0;  // below half the smallest subnormal
-  const detail::Uint128 m = (detail::Uint128{significand} << 64) >> shift;
-  auto keep = static_cast<std::uint64_t>(m >> 64);
-  keep += detail::RoundsUp(keep, static_cast<std::uint64_t>(m));
+  const std::uint64_t keep = detail::RoundHigh((detail::Uint128{significand} << 64) >> shift);
   // keep carries the integer bit of a normal result, which adds one to the
   // exponent field (and a carry out of the fraction adds one more); a
   // subnormal rounded up to the integer bit becomes the smallest normal.
@@ -658,18 +687,29 @@ constexpr Binary SoftExtended::ToBinary(SoftExtended x) noexcept {
   constexpr int kBias = kMaxExponent / 2;
   constexpr int kDropped = 63 - kFractionBits;
   constexpr Bits kSign = Bits{1} << (kFractionBits + kExponentBits);
-  constexpr Bits kInfinity = Bits{kMaxExponent} << kFractionBits;
-  constexpr Bits kQuiet = Bits{1} << (kFractionBits - 1);
   const Bits sign = x.negative() ? kSign : 0;
   if (IsNormal(x)) [[likely]] {
     const int exponent = x.biased_exponent() - kExponentBias + kBias;
     if (static_cast<unsigned>(exponent - 1) < unsigned{kMaxExponent - 1}) [[likely]] {
-      std::uint64_t keep = x.significand_ >> kDropped;
-      keep += detail::RoundsUp(keep, x.significand_ << (64 - kDropped));
+      const std::uint64_t keep = detail::RoundHigh(detail::Uint128{x.significand_} << (64 - kDropped));
       return std::bit_cast<Binary>(
           static_cast<Bits>(sign | ((static_cast<Bits>(exponent - 1) << kFractionBits) + keep)));
     }
   }
+  return ToBinarySpecial<Binary, Bits, kFractionBits, kExponentBits>(x);
+}
+
+// Zeros, infinities, NaNs, and values whose rounding leaves the target's
+// normal range.
+template <typename Binary, typename Bits, int kFractionBits, int kExponentBits>
+constexpr Binary SoftExtended::ToBinarySpecial(SoftExtended x) noexcept {
+  constexpr int kMaxExponent = (1 << kExponentBits) - 1;
+  constexpr int kBias = kMaxExponent / 2;
+  constexpr int kDropped = 63 - kFractionBits;
+  constexpr Bits kSign = Bits{1} << (kFractionBits + kExponentBits);
+  constexpr Bits kInfinity = Bits{kMaxExponent} << kFractionBits;
+  constexpr Bits kQuiet = Bits{1} << (kFractionBits - 1);
+  const Bits sign = x.negative() ? kSign : 0;
   switch (KindOf(x)) {
     case Kind::kZero:
       return std::bit_cast<Binary>(sign);
@@ -714,10 +754,10 @@ constexpr SoftExtended SoftExtended::FromBinary(Bits bits) noexcept {
                       kIntegerBit | (fraction << kDropped));
 }
 
-constexpr float ToFloat(SoftExtended x) noexcept {
+[[gnu::always_inline]] constexpr float ToFloat(SoftExtended x) noexcept {
   return SoftExtended::ToBinary<float, std::uint32_t, 23, 8>(x);
 }
-constexpr double ToDouble(SoftExtended x) noexcept {
+[[gnu::always_inline]] constexpr double ToDouble(SoftExtended x) noexcept {
   return SoftExtended::ToBinary<double, std::uint64_t, 52, 11>(x);
 }
 
@@ -737,3 +777,47 @@ constexpr SoftExtended::operator T() const noexcept {
 }
 
 }  // namespace quorvantel::wide
+
+// The format's limits, as std::numeric_limits<long double> gives them for the
+// x87 format, so that code written on either type can ask for them.
+template <>
+class std::numeric_limits<quorvantel::wide::SoftExtended> {
+  using S = quorvantel::wide::SoftExtended;
+
+ public:
+  static constexpr bool is_specialized = true;
+  static constexpr bool is_signed = true;
+  static constexpr bool is_integer = false;
+  static constexpr bool is_exact = false;
+  static constexpr bool has_infinity = true;
+  static constexpr bool has_quiet_NaN = true;
+  static constexpr bool has_signaling_NaN = true;
+  static constexpr bool has_denorm_loss = false;
+  static constexpr bool is_iec559 = true;
+  static constexpr bool is_bounded = true;
+  static constexpr bool is_modulo = false;
+  static constexpr bool traps = false;
+  static constexpr bool tinyness_before = false;
+  static constexpr float_denorm_style has_denorm = denorm_present;
+  static constexpr float_round_style round_style = round_to_nearest;
+  static constexpr int digits = 64;
+  static constexpr int digits10 = 18;
+  static constexpr int max_digits10 = 21;
+  static constexpr int radix = 2;
+  static constexpr int min_exponent = -16381;
+  static constexpr int min_exponent10 = -4931;
+  static constexpr int max_exponent = 16384;
+  static constexpr int max_exponent10 = 4932;
+
+  static constexpr S min() noexcept { return S::FromBits(0x0001, S::kIntegerBit); }
+  static constexpr S max() noexcept { return S::FromBits(0x7FFE, ~std::uint64_t{0}); }
+  static constexpr S lowest() noexcept { return S::FromBits(0xFFFE, ~std::uint64_t{0}); }
+  static constexpr S epsilon() noexcept { return S::FromBits(0x3FFF - 63, S::kIntegerBit); }
+  static constexpr S round_error() noexcept { return S::FromBits(0x3FFE, S::kIntegerBit); }
+  static constexpr S infinity() noexcept { return S::Infinity(); }
+  static constexpr S quiet_NaN() noexcept { return S::FromBits(0x7FFF, S::kIntegerBit | S::kQuietBit); }
+  static constexpr S signaling_NaN() noexcept {
+    return S::FromBits(0x7FFF, S::kIntegerBit | (S::kQuietBit >> 1));
+  }
+  static constexpr S denorm_min() noexcept { return S::FromBits(0, 1); }
+};

@@ -84,6 +84,17 @@ constexpr SoftExtended WideFrexp(SoftExtended v, int* exponent) { return Frexp(v
 constexpr std::int64_t WideTruncToInt64(SoftExtended v) { return TruncToInt64(v); }
 constexpr std::int64_t WideRoundToInt64(SoftExtended v) { return RoundToInt64(v); }
 
+// ---- For both types.
+
+// Rounds v to binary32 into `rounded`; true when that is a finite value,
+// false when v rounds beyond the binary32 range or is an infinity or a NaN.
+// (A float is infinite or a NaN exactly when its exponent field is all ones.)
+template <typename W>
+[[gnu::always_inline]] constexpr bool WideToFloatInRange(W v, float& rounded) {
+  rounded = WideToFloat(v);
+  return (std::bit_cast<std::uint32_t>(rounded) & 0x7F800000u) != 0x7F800000u;
+}
+
 // ---- Values given by their fields.
 
 // The value with this sign and biased exponent (the 16 bits above the

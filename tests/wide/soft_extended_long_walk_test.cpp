@@ -1,8 +1,9 @@
 // The long walks: the random comparisons with the x87 unit at a hundred
-// million operands per operation (ten million in unoptimized builds;
-// QV_WIDE_WALK_COUNT sets another count), and every binary32 value through
-// both conversions. They take minutes, so they belong with the exhaustive
-// tests; each operation is a test of its own so that they run side by side.
+// million operands per operation (ten million in unoptimized or sanitized
+// builds; QV_WIDE_WALK_COUNT sets another count), and every binary32 value
+// through both conversions. They take minutes, so they belong with the
+// exhaustive tests; each operation is a test of its own so that they run
+// side by side.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,15 @@
 
 #if QV_LONG_DOUBLE_IS_X87
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_WIDE_TEST_SANITIZED 1
+#endif
+#endif
+#ifndef QV_WIDE_TEST_SANITIZED
+#define QV_WIDE_TEST_SANITIZED 0
+#endif
+
 namespace quorvantel::wide::testing {
 namespace {
 
@@ -21,7 +31,7 @@ std::uint64_t WalkCount() {
   if (const char* given = std::getenv("QV_WIDE_WALK_COUNT"); given != nullptr && *given != '\0') {
     return std::strtoull(given, nullptr, 10);
   }
-#ifdef NDEBUG
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !QV_WIDE_TEST_SANITIZED
   return 100'000'000;
 #else
   return 10'000'000;

@@ -6,8 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
-#include "numbers/decimal_powers.hpp"
 #include "walks.hpp"
 #include "wide/powers_of_ten.hpp"
 
@@ -98,16 +99,22 @@ TEST_F(AgainstTheUnit, RandomConversionsFromFloatAndDouble) { WalkFromBinary(kQu
 TEST_F(AgainstTheUnit, RandomIntegerConversions) { WalkIntegers(kQuickCount, 9); }
 TEST_F(AgainstTheUnit, RandomFloorLdexpFrexp) { WalkHelpers(kQuickCount, 10); }
 
-// The powers of ten built from 5^n are the compiler's roundings of the
-// decimal literals that the number layer's table is written in.
-TEST(WidePowersOfTen, AreTheRoundedDecimalLiterals) {
-  constexpr auto soft = WidePowersOfTen<SoftExtended, numbers::kLargestTabulatedPower>();
-  constexpr auto native = WidePowersOfTen<long double, numbers::kLargestTabulatedPower>();
-  for (int n = 0; n <= numbers::kLargestTabulatedPower; ++n) {
-    const long double literal = numbers::kWidePowersOfTen[static_cast<std::size_t>(n)];
-    EXPECT_TRUE(SameBits(soft[static_cast<std::size_t>(n)], SoftOf(literal))) << "10^" << n;
-    EXPECT_TRUE(SameBits(SoftOf(native[static_cast<std::size_t>(n)]), SoftOf(literal))) << "10^" << n;
+// The powers of ten built from 5^n are the C library's correctly rounded
+// readings of "1eN", over the whole range of the format; the number layer's
+// table (to 10^330) is made at compile time the same way.
+TEST(WidePowersOfTen, AreTheCorrectlyRoundedDecimalValues) {
+  constexpr int kLargest = 4932;  // the largest power below the format's largest value
+  const auto soft = WidePowersOfTen<SoftExtended, kLargest>();
+  const auto native = WidePowersOfTen<long double, kLargest>();
+  for (int n = 0; n <= kLargest; ++n) {
+    const std::string text = "1e" + std::to_string(n);
+    const long double read = std::strtold(text.c_str(), nullptr);
+    EXPECT_TRUE(SameBits(soft[static_cast<std::size_t>(n)], SoftOf(read))) << text;
+    EXPECT_TRUE(SameBits(SoftOf(native[static_cast<std::size_t>(n)]), SoftOf(read))) << text;
   }
+  constexpr auto at_compile_time = WidePowersOfTen<SoftExtended, 330>();
+  static_assert(at_compile_time[27] == SoftExtended(0x6765C793FA10079Dull) * SoftExtended(0x1p27));
+  EXPECT_TRUE(SameBits(at_compile_time[330], soft[330]));
 }
 
 }  // namespace
