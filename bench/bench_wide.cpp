@@ -1,6 +1,7 @@
 // The software extended format against the native long double, operation by
-// operation and on a small kernel shaped like the engine's formulas (products
-// and sums of binary32 constants, a division, a floor and stores to
+// operation (independent operations, then chains where each waits for the
+// one before) and on a small kernel shaped like the engine's formulas
+// (products and sums of binary32 constants, a division, a floor and stores to
 // binary32), side by side in one run; the table at the end gives each
 // software time as a multiple of the native one.
 
@@ -43,7 +44,8 @@ std::vector<W> Operands(std::uint64_t seed) {
   const std::vector<float> floats = EngineLikeFloats(seed);
   std::vector<W> values(kCount);
   // Each a product of two floats, so that the significands are full.
-  for (std::size_t i = 0; i < kCount; ++i) values[i] = W(floats[i]) * W(floats[(i * 7 + 3) % kCount]);
+  for (std::size_t i = 0; i < kCount; ++i)
+    values[i] = W(floats[i]) * W(floats[(i * 7 + 3) % kCount]);
   return values;
 }
 
@@ -139,6 +141,41 @@ void BM_TruncToInt64(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCount));
 }
 
+// Each operation waiting for the one before, as in the engine's formulas:
+// the latency rather than the throughput. The factors stay near one so that
+// the chain stays in range.
+template <typename W, typename Op>
+void RunChain(benchmark::State& state, Op op) {
+  std::vector<W> b(kCount);
+  std::mt19937_64 random(4);
+  std::uniform_real_distribution<float> near_one(0.9f, 1.1f);
+  for (W& v : b) v = W(near_one(random)) * W(near_one(random));
+  for (auto _ : state) {
+    W x = W(1.0f);
+    for (std::size_t i = 0; i < kCount; ++i) x = op(x, b[i]);
+    benchmark::DoNotOptimize(x);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCount));
+}
+
+template <typename W>
+void BM_AddChained(benchmark::State& state) {
+  RunChain<W>(state, [](W x, W y) { return x + y; });
+}
+template <typename W>
+void BM_MultiplyChained(benchmark::State& state) {
+  RunChain<W>(state, [](W x, W y) { return x * y; });
+}
+template <typename W>
+void BM_DivideChained(benchmark::State& state) {
+  RunChain<W>(state, [](W x, W y) { return x / y; });
+}
+// A product stored to binary32 and read back, as the engine's stores do.
+template <typename W>
+void BM_StoreChained(benchmark::State& state) {
+  RunChain<W>(state, [](W x, W y) { return W(quorvantel::wide::WideToFloat(x * y)); });
+}
+
 // The shape of the engine's mean-phase step: a quotient, a few products and
 // sums of binary32 constants, a floor, and stores to binary32 in between.
 template <typename W>
@@ -148,8 +185,8 @@ float Kernel(float k_real) {
   const W t_wide = t;
   const float t2 = quorvantel::wide::WideToFloat(t_wide * t_wide);
   const float a = quorvantel::wide::WideToFloat(W(29.53f) * k);
-  const W f = ((W(0.00058868f) * k) + (W(0.0001178f) - W(0.000000155f) * t_wide) * W(t2)) +
-              W(0.75933f);
+  const W f =
+      ((W(0.00058868f) * k) + (W(0.0001178f) - W(0.000000155f) * t_wide) * W(t2)) + W(0.75933f);
   const W whole = quorvantel::wide::WideFloor(W(a));
   return quorvantel::wide::WideToFloat((f + (W(a) - whole)) - quorvantel::wide::WideFloor(f));
 }
@@ -179,8 +216,8 @@ void BM_EngineKernelChained(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCount));
 }
 
-#define QV_SIDE_BY_SIDE(name)                  \
-  BENCHMARK_TEMPLATE(name, Native);            \
+#define QV_SIDE_BY_SIDE(name)       \
+  BENCHMARK_TEMPLATE(name, Native); \
   BENCHMARK_TEMPLATE(name, SoftExtended)
 
 QV_SIDE_BY_SIDE(BM_Add);
@@ -192,6 +229,10 @@ QV_SIDE_BY_SIDE(BM_FromFloat);
 QV_SIDE_BY_SIDE(BM_ToFloat);
 QV_SIDE_BY_SIDE(BM_Floor);
 QV_SIDE_BY_SIDE(BM_TruncToInt64);
+QV_SIDE_BY_SIDE(BM_AddChained);
+QV_SIDE_BY_SIDE(BM_MultiplyChained);
+QV_SIDE_BY_SIDE(BM_DivideChained);
+QV_SIDE_BY_SIDE(BM_StoreChained);
 QV_SIDE_BY_SIDE(BM_EngineKernel);
 QV_SIDE_BY_SIDE(BM_EngineKernelChained);
 
@@ -211,7 +252,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool soft = name.find("SoftExtended") != std::string::npos;
       Pair& pair = pairs_[name.substr(0, open)];
       (soft ? pair.soft_ns : pair.native_ns) = ns;
-      if (order_.empty() || order_.back() != name.substr(0, open)) order_.push_back(name.substr(0, open));
+      if (order_.empty() || order_.back() != name.substr(0, open))
+        order_.push_back(name.substr(0, open));
     }
   }
 

@@ -22,11 +22,13 @@ constexpr std::array<W, kLargest + 1> WidePowersOfTen() {
   std::array<std::uint64_t, kWords> five_to_n{1};
   std::array<W, kLargest + 1> powers{};
   for (int n = 0; n <= kLargest; ++n) {
-    const SoftExtended power = SoftExtended::FromWords(std::span<const std::uint64_t>(five_to_n), n);
+    const SoftExtended power =
+        SoftExtended::FromWords(std::span<const std::uint64_t>(five_to_n), n);
     if constexpr (std::is_same_v<W, SoftExtended>) {
       powers[static_cast<std::size_t>(n)] = power;
     } else {
-      powers[static_cast<std::size_t>(n)] = WideFromBits<W>(power.sign_exponent(), power.significand());
+      powers[static_cast<std::size_t>(n)] =
+          WideFromBits<W>(power.sign_exponent(), power.significand());
     }
     detail::Uint128 carry = 0;
     for (std::uint64_t& word : five_to_n) {

@@ -47,12 +47,11 @@ __extension__ typedef __int128 Int128;
 // The types a SoftExtended is made from implicitly: each converts exactly.
 template <typename T>
 concept ExactSource = std::same_as<T, float> || std::same_as<T, double> ||
-                      (std::integral<T> && !std::same_as<T, bool> && sizeof(T) <= 8);
+    (std::integral<T> && !std::same_as<T, bool> && sizeof(T) <= 8);
 
 constexpr int CountLeadingZeros(Uint128 v) {
   const auto high = static_cast<std::uint64_t>(v >> 64);
-  return high != 0 ? std::countl_zero(high)
-                   : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
+  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
 }
 
 // v >> shift, with every bit shifted out ORed into the lowest bit that stays.
@@ -114,7 +113,8 @@ class SoftExtended {
 
   // The exact value of a float, a double or an integer of up to 64 bits.
   template <detail::ExactSource T>
-  constexpr SoftExtended(T value) noexcept : SoftExtended(Convert(value)) {}  // NOLINT: implicit
+  // Implicit, as the built-in conversions to long double are.
+  constexpr SoftExtended(T value) noexcept : SoftExtended(Convert(value)) {}
 
   // The value with these fields: the sign and exponent as the 16 bits above
   // the significand.
@@ -153,28 +153,32 @@ class SoftExtended {
   }
   friend constexpr SoftExtended operator+(SoftExtended x) noexcept { return x; }
 
-  [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) noexcept {
+  [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended a,
+                                                                 SoftExtended b) noexcept {
     if (BothNormal(a, b)) [[likely]] {
       return AddFinite(a.negative(), a.biased_exponent(), a.significand_, b.negative(),
                        b.biased_exponent(), b.significand_);
     }
     return AddSpecial(a, b, false);
   }
-  [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) noexcept {
+  [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended a,
+                                                                 SoftExtended b) noexcept {
     if (BothNormal(a, b)) [[likely]] {
       return AddFinite(a.negative(), a.biased_exponent(), a.significand_, !b.negative(),
                        b.biased_exponent(), b.significand_);
     }
     return AddSpecial(a, b, true);
   }
-  [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) noexcept {
+  [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended a,
+                                                                 SoftExtended b) noexcept {
     if (BothNormal(a, b)) [[likely]] {
       return MultiplyFinite(a.negative() != b.negative(), a.biased_exponent(), a.significand_,
                             b.biased_exponent(), b.significand_);
     }
     return MultiplySpecial(a, b);
   }
-  [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) noexcept {
+  [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended a,
+                                                                 SoftExtended b) noexcept {
     if (BothNormal(a, b)) [[likely]] {
       return DivideFinite(a.negative() != b.negative(), a.biased_exponent(), a.significand_,
                           b.biased_exponent(), b.significand_);
@@ -190,17 +194,20 @@ class SoftExtended {
   // Comparisons by value: −0 equals +0, a NaN or an unsupported encoding is
   // unordered with everything (every comparison but != is false).
   [[gnu::always_inline]] friend constexpr bool operator==(SoftExtended a, SoftExtended b) noexcept {
-    if (BothKeyed(a, b)) [[likely]] return SignedKey(a) == SignedKey(b);
+    if (BothKeyed(a, b)) [[likely]]
+      return SignedKey(a) == SignedKey(b);
     return Compare(a, b) == Order::kEqual;
   }
   friend constexpr bool operator!=(SoftExtended a, SoftExtended b) noexcept { return !(a == b); }
   [[gnu::always_inline]] friend constexpr bool operator<(SoftExtended a, SoftExtended b) noexcept {
-    if (BothKeyed(a, b)) [[likely]] return SignedKey(a) < SignedKey(b);
+    if (BothKeyed(a, b)) [[likely]]
+      return SignedKey(a) < SignedKey(b);
     return Compare(a, b) == Order::kLess;
   }
   friend constexpr bool operator>(SoftExtended a, SoftExtended b) noexcept { return b < a; }
   [[gnu::always_inline]] friend constexpr bool operator<=(SoftExtended a, SoftExtended b) noexcept {
-    if (BothKeyed(a, b)) [[likely]] return SignedKey(a) <= SignedKey(b);
+    if (BothKeyed(a, b)) [[likely]]
+      return SignedKey(a) <= SignedKey(b);
     const Order order = Compare(a, b);
     return order == Order::kLess || order == Order::kEqual;
   }
@@ -233,7 +240,8 @@ class SoftExtended {
       // Negative with a fraction: one more in magnitude, which can carry
       // into the next binade.
       const std::uint64_t up = whole + (std::uint64_t{1} << fraction_bits);
-      if (up == 0) return SoftExtended(static_cast<std::uint16_t>(x.sign_exponent_ + 1), kIntegerBit);
+      if (up == 0)
+        return SoftExtended(static_cast<std::uint16_t>(x.sign_exponent_ + 1), kIntegerBit);
       return SoftExtended(x.sign_exponent_, up);
     }
     return FloorSpecial(x);
@@ -381,7 +389,7 @@ class SoftExtended {
   // Beyond the normal range before rounding: an infinity, or a subnormal
   // rounded at its own (fixed) position.
   [[gnu::cold]] static constexpr SoftExtended RoundPackOutOfRange(bool negative, int exponent,
-                                                                     detail::Uint128 m) noexcept {
+                                                                  detail::Uint128 m) noexcept {
     if (exponent >= kExponentMask) return Infinity(negative);
     const std::uint64_t keep = detail::RoundHigh(detail::ShiftRightJamming(m, 1 - exponent));
     // Rounding up to the integer bit gives the smallest normal number.
@@ -395,9 +403,11 @@ class SoftExtended {
     // The larger magnitude first, chosen by selects rather than branches:
     // which operand is larger is as good as random.
     const auto key_a = static_cast<detail::Int128>(
-        (detail::Uint128{static_cast<std::uint64_t>(static_cast<std::int64_t>(exponent_a))} << 64) | a);
+        (detail::Uint128{static_cast<std::uint64_t>(static_cast<std::int64_t>(exponent_a))} << 64) |
+        a);
     const auto key_b = static_cast<detail::Int128>(
-        (detail::Uint128{static_cast<std::uint64_t>(static_cast<std::int64_t>(exponent_b))} << 64) | b);
+        (detail::Uint128{static_cast<std::uint64_t>(static_cast<std::int64_t>(exponent_b))} << 64) |
+        b);
     const bool swap = key_a < key_b;
     const int exponent = swap ? exponent_b : exponent_a;
     const int distance = swap ? exponent_b - exponent_a : exponent_a - exponent_b;
@@ -426,13 +436,13 @@ class SoftExtended {
       return RoundPack(negative, exponent + (carry ? 1 : 0), carry ? sum : sum << 1);
     }
     const detail::Uint128 difference = large - small;
-    if (difference == 0) [[unlikely]] return SoftExtended();  // x − x is +0
+    if (difference == 0) [[unlikely]]
+      return SoftExtended();  // x − x is +0
     const int shift = detail::CountLeadingZeros(difference);
     return RoundPack(negative, exponent + 1 - shift, difference << shift);
   }
 
-  [[gnu::always_inline]] static constexpr SoftExtended MultiplyFinite(bool negative,
-                                                                      int exponent_a,
+  [[gnu::always_inline]] static constexpr SoftExtended MultiplyFinite(bool negative, int exponent_a,
                                                                       std::uint64_t a,
                                                                       int exponent_b,
                                                                       std::uint64_t b) noexcept {
@@ -443,8 +453,7 @@ class SoftExtended {
   }
 
   [[gnu::always_inline]] static constexpr SoftExtended DivideFinite(bool negative, int exponent_a,
-                                                                    std::uint64_t a,
-                                                                    int exponent_b,
+                                                                    std::uint64_t a, int exponent_b,
                                                                     std::uint64_t b) noexcept {
     // a × 2^64 ÷ b, or a × 2^63 ÷ b when a ≥ b: a 64-bit quotient with its
     // top bit set, and the remainder for the round and sticky bits.
@@ -461,11 +470,11 @@ class SoftExtended {
   }
 
   [[gnu::cold]] static constexpr SoftExtended AddSpecial(SoftExtended a, SoftExtended b,
-                                                             bool subtract) noexcept;
+                                                         bool subtract) noexcept;
   [[gnu::cold]] static constexpr SoftExtended MultiplySpecial(SoftExtended a,
-                                                                  SoftExtended b) noexcept;
+                                                              SoftExtended b) noexcept;
   [[gnu::cold]] static constexpr SoftExtended DivideSpecial(SoftExtended a,
-                                                                SoftExtended b) noexcept;
+                                                            SoftExtended b) noexcept;
 
   // The bits of a binary format with kFractionBits stored fraction bits and
   // exponents up to kMaxExponent − 1, without the sign, for a finite nonzero
@@ -608,7 +617,7 @@ constexpr SoftExtended SoftExtended::FloorSpecial(SoftExtended x) noexcept {
   const int power = x.biased_exponent() - kExponentBias;
   if (power >= 63) return x;  // already whole
   if (power < 0) return x.negative() ? SoftExtended(-1) : SoftExtended();
-  return Floor(x);  // a pseudo-denormal made normal
+  return Floor(x);  // normal with a fraction: the fast path's own case
 }
 
 constexpr SoftExtended Ldexp(SoftExtended x, int n) noexcept {
@@ -691,7 +700,8 @@ constexpr Binary SoftExtended::ToBinary(SoftExtended x) noexcept {
   if (IsNormal(x)) [[likely]] {
     const int exponent = x.biased_exponent() - kExponentBias + kBias;
     if (static_cast<unsigned>(exponent - 1) < unsigned{kMaxExponent - 1}) [[likely]] {
-      const std::uint64_t keep = detail::RoundHigh(detail::Uint128{x.significand_} << (64 - kDropped));
+      const std::uint64_t keep =
+          detail::RoundHigh(detail::Uint128{x.significand_} << (64 - kDropped));
       return std::bit_cast<Binary>(
           static_cast<Bits>(sign | ((static_cast<Bits>(exponent - 1) << kFractionBits) + keep)));
     }
@@ -815,7 +825,9 @@ class std::numeric_limits<quorvantel::wide::SoftExtended> {
   static constexpr S epsilon() noexcept { return S::FromBits(0x3FFF - 63, S::kIntegerBit); }
   static constexpr S round_error() noexcept { return S::FromBits(0x3FFE, S::kIntegerBit); }
   static constexpr S infinity() noexcept { return S::Infinity(); }
-  static constexpr S quiet_NaN() noexcept { return S::FromBits(0x7FFF, S::kIntegerBit | S::kQuietBit); }
+  static constexpr S quiet_NaN() noexcept {
+    return S::FromBits(0x7FFF, S::kIntegerBit | S::kQuietBit);
+  }
   static constexpr S signaling_NaN() noexcept {
     return S::FromBits(0x7FFF, S::kIntegerBit | (S::kQuietBit >> 1));
   }

@@ -90,6 +90,7 @@ constexpr std::int64_t WideRoundToInt64(SoftExtended v) { return RoundToInt64(v)
 // false when v rounds beyond the binary32 range or is an infinity or a NaN.
 // (A float is infinite or a NaN exactly when its exponent field is all ones.)
 template <typename W>
+requires std::is_same_v<W, long double> || std::is_same_v<W, SoftExtended>
 [[gnu::always_inline]] constexpr bool WideToFloatInRange(W v, float& rounded) {
   rounded = WideToFloat(v);
   return (std::bit_cast<std::uint32_t>(rounded) & 0x7F800000u) != 0x7F800000u;

@@ -39,34 +39,38 @@ inline bool SameBits(Soft a, Soft b) {
 // Values where the arithmetic is delicate, every one with both signs.
 inline std::vector<Soft> HardValues() {
   const std::uint64_t ones = ~std::uint64_t{0};
+  // clang-format off
   const std::vector<Soft> magnitudes = {
-      Bits(0, 0),                                  // zero
-      Bits(0, 1),                                  // smallest subnormal
-      Bits(0, 2), Bits(0, 3),
-      Bits(0, ones >> 1),                          // largest subnormal
-      Bits(0, std::uint64_t{1} << 62),             // half the smallest normal
-      Bits(0, kTop), Bits(0, kTop | 1),            // pseudo-denormals
-      Bits(1, kTop), Bits(1, kTop | 1), Bits(1, ones), Bits(2, kTop),
-      Bits(64, kTop), Bits(65, kTop | 0x5555),
-      Bits(kBias - 64, kTop), Bits(kBias - 63, kTop),  // ulps of one
-      Bits(kBias - 1, kTop), Bits(kBias - 1, ones),    // 0.5 and just below 1
-      Bits(kBias, kTop), Bits(kBias, kTop | 1), Bits(kBias, kTop | 2), Bits(kBias, kTop | 3),
-      Bits(kBias, ones), Bits(kBias, ones - 1),       // just below 2
-      Bits(kBias, 0xC000000000000000),                // 1.5
-      Bits(kBias + 1, 0xC000000000000000),            // 3
-      Bits(kBias - 2, 0xAAAAAAAAAAAAAAAB),            // 1/3
-      Bits(kBias, 0x8000000080000000),                // 1 + 2^-32: its square is a tie
+      Bits(0, 0),                                       // zero
+      Bits(0, 1), Bits(0, 2), Bits(0, 3),               // the smallest subnormals
+      Bits(0, ones >> 1),                               // the largest subnormal
+      Bits(0, std::uint64_t{1} << 62),                  // half the smallest normal
+      Bits(0, kTop), Bits(0, kTop | 1),                 // pseudo-denormals
+      Bits(1, kTop), Bits(1, kTop | 1), Bits(1, ones),  // the smallest normals
+      Bits(2, kTop), Bits(64, kTop), Bits(65, kTop | 0x5555),
+      Bits(kBias - 64, kTop), Bits(kBias - 63, kTop),   // half an ulp of 1, an ulp of 1
+      Bits(kBias - 1, kTop), Bits(kBias - 1, ones),     // 0.5, just below 1
+      Bits(kBias, kTop), Bits(kBias, kTop | 1),         // 1 and the next ones
+      Bits(kBias, kTop | 2), Bits(kBias, kTop | 3),
+      Bits(kBias, ones), Bits(kBias, ones - 1),         // just below 2
+      Bits(kBias, 0xC000000000000000),                  // 1.5
+      Bits(kBias + 1, 0xC000000000000000),              // 3
+      Bits(kBias - 2, 0xAAAAAAAAAAAAAAAB),              // 1/3
+      Bits(kBias, 0x8000000080000000),                  // 1 + 2^-32: its square is a tie
       Bits(kBias, 0xFFFFFFFF00000000),
-      Bits(kBias + 31, kTop), Bits(kBias + 62, 0xC000000000000000),  // 2^31, 1.5 × 2^63
-      Bits(kBias + 63, kTop), Bits(kBias + 63, ones),
-      Bits(0x7FFD, ones), Bits(0x7FFE, kTop), Bits(0x7FFE, ones),  // near the largest
-      Bits(0x7FFF, kTop),                                          // infinity
-      Bits(0x7FFF, 0xC000000000000000),                            // quiet NaN
+      Bits(kBias + 31, kTop),                           // 2^31
+      Bits(kBias + 62, 0xC000000000000000),             // 1.5 × 2^62
+      Bits(kBias + 63, kTop), Bits(kBias + 63, ones),   // 2^63, 2^64 − 1
+      Bits(0x7FFD, ones), Bits(0x7FFE, kTop),           // near the largest
+      Bits(0x7FFE, ones),                               // the largest
+      Bits(0x7FFF, kTop),                               // infinity
+      Bits(0x7FFF, 0xC000000000000000),                 // quiet NaNs
       Bits(0x7FFF, 0xC000000000000001), Bits(0x7FFF, 0xE000000000000000),
-      Bits(0x7FFF, 0x8000000000000001), Bits(0x7FFF, 0xBFFFFFFFFFFFFFFF),  // signalling
-      Bits(kBias, 0x4000000000000000), Bits(0x0001, 0),             // unnormals
-      Bits(0x7FFF, 0), Bits(0x7FFF, 0x4000000000000000),            // pseudo-∞, pseudo-NaN
+      Bits(0x7FFF, 0x8000000000000001), Bits(0x7FFF, 0xBFFFFFFFFFFFFFFF),  // signalling NaNs
+      Bits(kBias, 0x4000000000000000), Bits(0x0001, 0),                    // unnormals
+      Bits(0x7FFF, 0), Bits(0x7FFF, 0x4000000000000000),                   // pseudo-∞, pseudo-NaN
   };
+  // clang-format on
   std::vector<Soft> values;
   for (const Soft m : magnitudes) {
     values.push_back(m);
@@ -121,10 +125,14 @@ class OperandSource {
 
   int Exponent() {
     switch (Below(8)) {
-      case 0: return Below(0x8000);
-      case 1: return Below(80);                 // subnormals and the smallest normals
-      case 2: return 0x7FFF - Below(80);        // the largest, infinities, NaNs
-      default: return kBias - 80 + Below(160);  // around one
+      case 0:
+        return Below(0x8000);
+      case 1:
+        return Below(80);  // subnormals and the smallest normals
+      case 2:
+        return 0x7FFF - Below(80);  // the largest, infinities, NaNs
+      default:
+        return kBias - 80 + Below(160);  // around one
     }
   }
 
@@ -175,8 +183,8 @@ class OperandSource {
   Soft ForScaling(Soft a, bool quotient) {
     if (Below(3) != 0) return Any();
     const int target = Below(2) == 0 ? Below(140) - 70 : 0x7FFF - 70 + Below(140);
-    const int exponent = quotient ? a.biased_exponent() - target + kBias
-                                  : target - a.biased_exponent() + kBias;
+    const int exponent =
+        quotient ? a.biased_exponent() - target + kBias : target - a.biased_exponent() + kBias;
     return WithExponent(exponent);
   }
 
@@ -187,7 +195,9 @@ class OperandSource {
 
 #if QV_LONG_DOUBLE_IS_X87
 // The native value with the same bits, and back.
-inline long double Native(Soft x) { return WideFromBits<long double>(x.sign_exponent(), x.significand()); }
+inline long double Native(Soft x) {
+  return WideFromBits<long double>(x.sign_exponent(), x.significand());
+}
 
 inline Soft SoftOf(long double v) {
   std::uint64_t significand = 0;

@@ -43,10 +43,14 @@ struct BinaryCase {
 
 Soft Apply(char operation, Soft a, Soft b) {
   switch (operation) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    default: return a / b;
+    case '+':
+      return a + b;
+    case '-':
+      return a - b;
+    case '*':
+      return a * b;
+    default:
+      return a / b;
   }
 }
 
@@ -158,8 +162,7 @@ TEST(SoftExtended, SubnormalsAreRoundedAtTheirOwnPosition) {
       {"smallest normal − smallest subnormal", kSmallestNormal, '-', kSmallestSubnormal,
        Bits(0, kOnes >> 1)},
       {"half the smallest subnormal is a tie, to 0", kSmallestSubnormal, '*', Power(-1), Soft()},
-      {"1.5 smallest subnormals is a tie, to 2", kSmallestSubnormal, '*', Soft(1.5),
-       Bits(0, 2)},
+      {"1.5 smallest subnormals is a tie, to 2", kSmallestSubnormal, '*', Soft(1.5), Bits(0, 2)},
       {"just above half rounds up", kSmallestSubnormal, '*', Bits(kBias - 1, kTop | 1),
        kSmallestSubnormal},
       {"up into the normal range", Bits(0, kOnes >> 1), '*', Bits(kBias, kTop | 1),
@@ -186,18 +189,18 @@ TEST(SoftExtended, ConvertsToFloatWithOneRounding) {
     float expected;
   };
   const Case cases[] = {
-      {kOne + Power(-24), 1.0f},                                     // tie, to even
+      {kOne + Power(-24), 1.0f},  // tie, to even
       {kOne + Power(-24) + Power(-60), 1.0f + 0x1p-23f},
       // Rounding to double first would land on the tie and give 1.
       {kOne + Power(-24) + Power(-54), 1.0f + 0x1p-23f},
       {Soft(0x1.fffffep127) + Power(103), std::numeric_limits<float>::infinity()},
       {Soft(0x1.fffffep127) + Power(103) - Power(100), 0x1.fffffep127f},
       {Power(-149), 0x1p-149f},
-      {Power(-150), 0.0f},                                           // tie, to even
+      {Power(-150), 0.0f},  // tie, to even
       {Power(-150) + Power(-200), 0x1p-149f},
-      {Soft(0x1p-149) * 3 / 2, 0x1p-148f},                           // 1.5 subnormals
+      {Soft(0x1p-149) * 3 / 2, 0x1p-148f},  // 1.5 subnormals
       {-Power(-160), -0.0f},
-      {Power(-126) - Power(-151), 0x1p-126f},                        // up to the smallest normal
+      {Power(-126) - Power(-151), 0x1p-126f},  // up to the smallest normal
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(ToFloat(c.x)), std::bit_cast<std::uint32_t>(c.expected))
@@ -250,14 +253,22 @@ TEST(SoftExtended, ConvertsToIntegers) {
     std::int64_t rounded;
   };
   const Case cases[] = {
-      {Soft(2.5), 2, 2},   {Soft(3.5), 3, 4},    {Soft(-2.5), -2, -2}, {Soft(0.5), 0, 0},
-      {Soft(-0.5), 0, 0},  {Soft(0.75), 0, 1},   {Soft(1.5), 1, 2},    {Soft(-1.5), -1, -2},
-      {Soft(), 0, 0},      {kSmallestSubnormal, 0, 0},
+      {Soft(2.5), 2, 2},
+      {Soft(3.5), 3, 4},
+      {Soft(-2.5), -2, -2},
+      {Soft(0.5), 0, 0},
+      {Soft(-0.5), 0, 0},
+      {Soft(0.75), 0, 1},
+      {Soft(1.5), 1, 2},
+      {Soft(-1.5), -1, -2},
+      {Soft(), 0, 0},
+      {kSmallestSubnormal, 0, 0},
       {-Power(63), kIndefinite, kIndefinite},  // the smallest integer itself
       {Power(63), kIndefinite, kIndefinite},
       {Power(63) - Power(-1), 0x7FFFFFFFFFFFFFFF, kIndefinite},  // rounds up to 2^63
       {Power(63) - kOne, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF},
-      {kInfinity, kIndefinite, kIndefinite},   {kDefaultNan, kIndefinite, kIndefinite},
+      {kInfinity, kIndefinite, kIndefinite},
+      {kDefaultNan, kIndefinite, kIndefinite},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TruncToInt64(c.x), c.truncated) << Hex(c.x);
@@ -274,11 +285,18 @@ TEST(SoftExtended, Floor) {
     Soft floor;
   };
   const Case cases[] = {
-      {Soft(2.5), Soft(2)},         {Soft(-2.5), Soft(-3)},   {Soft(-0.25), Soft(-1)},
-      {Soft(0.25), Soft()},         {-Soft(), -Soft()},       {Soft(-1), Soft(-1)},
-      {-kSmallestSubnormal, Soft(-1)},                        {kSmallestSubnormal, Soft()},
-      {Bits(kBias, kOnes), kOne},   {-Bits(kBias, kOnes), Soft(-2)},  // carries into 2
-      {Power(62) + Power(-1), Power(62)},                      {Power(70), Power(70)},
+      {Soft(2.5), Soft(2)},
+      {Soft(-2.5), Soft(-3)},
+      {Soft(-0.25), Soft(-1)},
+      {Soft(0.25), Soft()},
+      {-Soft(), -Soft()},
+      {Soft(-1), Soft(-1)},
+      {-kSmallestSubnormal, Soft(-1)},
+      {kSmallestSubnormal, Soft()},
+      {Bits(kBias, kOnes), kOne},
+      {-Bits(kBias, kOnes), Soft(-2)},  // carries into 2
+      {Power(62) + Power(-1), Power(62)},
+      {Power(70), Power(70)},
       {kInfinity, kInfinity},
   };
   for (const Case& c : cases) {
@@ -305,9 +323,10 @@ TEST(SoftExtended, WorksInConstantExpressions) {
   static_assert(ToFloat(Soft(0.1f) * 10) == 1.0f);
   static_assert(Soft(0.5) + Soft(0.25f) == Soft(0.75));
   static_assert(Floor(Soft(-0.5)) == -1);
-  // 10^27 = 5^27 × 2^27 is exact; the leading zero word changes nothing.
+  // 10^27 = 5^27 × 2^27 is exact; a zero high word changes nothing.
   constexpr std::uint64_t five_to_27[] = {0x6765C793FA10079Dull, 0};
-  static_assert(SoftExtended::FromWords(five_to_27, 27) == Soft(0x6765C793FA10079Dull) * Soft(0x1p27));
+  static_assert(SoftExtended::FromWords(five_to_27, 27) ==
+                Soft(0x6765C793FA10079Dull) * Soft(0x1p27));
   EXPECT_EQ(third.significand(), 0xAAAAAAAAAAAAAAABull);
 }
 

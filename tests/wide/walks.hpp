@@ -139,12 +139,18 @@ inline std::uint64_t NarrowingSignificand(OperandSource& source, int dropped) {
   const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
   const std::uint64_t mask = (std::uint64_t{1} << dropped) - 1;
   switch (source.Below(6)) {
-    case 0: return (m & ~mask) | half;
-    case 1: return (m & ~mask) | (half + 1);
-    case 2: return (m & ~mask) | (half - 1);
-    case 3: return m & ~mask;
-    case 4: return m | mask;
-    default: return m;
+    case 0:
+      return (m & ~mask) | half;
+    case 1:
+      return (m & ~mask) | (half + 1);
+    case 2:
+      return (m & ~mask) | (half - 1);
+    case 3:
+      return m & ~mask;
+    case 4:
+      return m | mask;
+    default:
+      return m;
   }
 }
 
@@ -157,10 +163,18 @@ inline int FractionBits(int power) { return power >= 62 ? 1 : (power < 0 ? 63 : 
 inline Soft AroundBinaryRange(OperandSource& source, int lowest, int highest, int dropped) {
   int power = 0;
   switch (source.Below(4)) {
-    case 0: power = lowest - 3 + source.Below(6); break;                 // the smallest subnormals
-    case 1: power = highest - 2 + source.Below(4); break;                // overflow
-    case 2: power = lowest + source.Below(highest - lowest + 1); break;  // anywhere
-    default: power = lowest + source.Below(70); break;                   // subnormal to normal
+    case 0:
+      power = lowest - 3 + source.Below(6);
+      break;  // the smallest subnormals
+    case 1:
+      power = highest - 2 + source.Below(4);
+      break;  // overflow
+    case 2:
+      power = lowest + source.Below(highest - lowest + 1);
+      break;  // anywhere
+    default:
+      power = lowest + source.Below(70);
+      break;  // subnormal to normal
   }
   const int exponent = kBias + power;
   // Below the format's normal range the tie moves up with the exponent;
@@ -180,7 +194,8 @@ inline void WalkToFloat(std::uint64_t count, std::uint64_t seed) {
     const auto soft = std::bit_cast<std::uint32_t>(ToFloat(x));
     const auto native = std::bit_cast<std::uint32_t>(static_cast<float>(Native(x)));
     if (soft != native) {
-      mismatches.Add(Hex(x) + " gave " + std::to_string(soft) + ", the unit " + std::to_string(native));
+      mismatches.Add(Hex(x) + " gave " + std::to_string(soft) + ", the unit " +
+                     std::to_string(native));
     }
   }
 }
@@ -193,7 +208,8 @@ inline void WalkToDouble(std::uint64_t count, std::uint64_t seed) {
     const auto soft = std::bit_cast<std::uint64_t>(ToDouble(x));
     const auto native = std::bit_cast<std::uint64_t>(static_cast<double>(Native(x)));
     if (soft != native) {
-      mismatches.Add(Hex(x) + " gave " + std::to_string(soft) + ", the unit " + std::to_string(native));
+      mismatches.Add(Hex(x) + " gave " + std::to_string(soft) + ", the unit " +
+                     std::to_string(native));
     }
   }
 }
@@ -204,10 +220,17 @@ Bits BinaryPattern(OperandSource& source, int fraction_bits) {
   auto bits = static_cast<Bits>(source.Word());
   const Bits exponent_mask = static_cast<Bits>(~Bits{0} >> 1) & ~((Bits{1} << fraction_bits) - 1);
   switch (source.Below(6)) {
-    case 0: bits &= ~exponent_mask; break;  // zero or subnormal
-    case 1: bits |= exponent_mask; break;   // infinity or NaN
-    case 2: bits &= static_cast<Bits>(~((Bits{1} << (fraction_bits - 3)) - 1)); break;
-    default: break;
+    case 0:
+      bits &= ~exponent_mask;
+      break;  // zero or subnormal
+    case 1:
+      bits |= exponent_mask;
+      break;  // infinity or NaN
+    case 2:
+      bits &= static_cast<Bits>(~((Bits{1} << (fraction_bits - 3)) - 1));
+      break;
+    default:
+      break;
   }
   return bits;
 }
@@ -254,8 +277,9 @@ inline void WalkIntegers(std::uint64_t count, std::uint64_t seed) {
     const int power = source.Below(70) - 3;
     const std::uint64_t m = NarrowingSignificand(source, FractionBits(power));
     const auto sign = static_cast<std::uint16_t>(source.Below(2) != 0 ? 0x8000 : 0);
-    const Soft x = source.Below(8) == 0 ? source.Any()
-                                        : Bits(static_cast<std::uint16_t>(sign | (kBias + power)), m);
+    const Soft x = source.Below(8) == 0
+                       ? source.Any()
+                       : Bits(static_cast<std::uint16_t>(sign | (kBias + power)), m);
     const long double native = Native(x);
     if (TruncToInt64(x) != WideTruncToInt64(native)) {
       mismatches.Add("truncating " + Hex(x) + " gave " + std::to_string(TruncToInt64(x)));
