@@ -63,7 +63,15 @@ constexpr Uint128 ShiftRightJamming(Uint128 v, int shift) {
 }
 
 // (high × 2^64 + low) ÷ divisor, with high below divisor so that the quotient
-// fits 64 bits; the remainder goes to `remainder`.
+// fits 64 bits; the remainder goes to `remainder`. The portable form is what
+// constant evaluation and processors without a 128-by-64-bit division use.
+constexpr std::uint64_t DivideWordsPortable(std::uint64_t high, std::uint64_t low,
+                                            std::uint64_t divisor, std::uint64_t& remainder) {
+  const Uint128 dividend = (Uint128{high} << 64) | low;
+  remainder = static_cast<std::uint64_t>(dividend % divisor);
+  return static_cast<std::uint64_t>(dividend / divisor);
+}
+
 [[gnu::always_inline]] inline std::uint64_t DivideWordsNative(std::uint64_t high, std::uint64_t low,
                                                               std::uint64_t divisor,
                                                               std::uint64_t& remainder) {
@@ -75,18 +83,14 @@ constexpr Uint128 ShiftRightJamming(Uint128 v, int shift) {
           : "cc");
   return quotient;
 #else
-  const Uint128 dividend = (Uint128{high} << 64) | low;
-  remainder = static_cast<std::uint64_t>(dividend % divisor);
-  return static_cast<std::uint64_t>(dividend / divisor);
+  return DivideWordsPortable(high, low, divisor, remainder);
 #endif
 }
 
 constexpr std::uint64_t DivideWords(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                                     std::uint64_t& remainder) {
-  if (!std::is_constant_evaluated()) return DivideWordsNative(high, low, divisor, remainder);
-  const Uint128 dividend = (Uint128{high} << 64) | low;
-  remainder = static_cast<std::uint64_t>(dividend % divisor);
-  return static_cast<std::uint64_t>(dividend / divisor);
+  if (std::is_constant_evaluated()) return DivideWordsPortable(high, low, divisor, remainder);
+  return DivideWordsNative(high, low, divisor, remainder);
 }
 
 // The high word of m rounded on its low word to nearest, ties to even: adding

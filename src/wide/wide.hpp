@@ -107,12 +107,14 @@ constexpr W WideFromBits(std::uint16_t sign_exponent, std::uint64_t significand)
   } else {
     static_assert(std::is_same_v<W, long double> && kLongDoubleIsX87,
                   "fields make a native value only in the x87 format");
+#if QV_LONG_DOUBLE_IS_X87
     struct Layout {
       std::uint64_t significand;
       std::uint16_t sign_exponent;
       unsigned char padding[sizeof(long double) - 10];
     };
     return std::bit_cast<long double>(Layout{significand, sign_exponent, {}});
+#endif
   }
 }
 

@@ -317,6 +317,24 @@ TEST(SoftExtended, ScalesBySplittingAndJoiningPowersOfTwo) {
   EXPECT_TRUE(SameBits(Ldexp(kOne, std::numeric_limits<int>::min()), Soft()));
 }
 
+// The division's quotient word by the processor's instruction, where there
+// is one, and by the portable form that the other processors use.
+TEST(SoftExtended, DividesWordsTheSameEveryWay) {
+  OperandSource source(11);
+  for (int i = 0; i < 100'000; ++i) {
+    const std::uint64_t divisor = source.Significand() | kTop;
+    const std::uint64_t high = source.Word() % divisor;
+    const std::uint64_t low = source.Significand();
+    std::uint64_t native_remainder = 0;
+    std::uint64_t portable_remainder = 0;
+    const std::uint64_t native = detail::DivideWordsNative(high, low, divisor, native_remainder);
+    const std::uint64_t portable =
+        detail::DivideWordsPortable(high, low, divisor, portable_remainder);
+    ASSERT_EQ(native, portable) << high << ":" << low << " / " << divisor;
+    ASSERT_EQ(native_remainder, portable_remainder) << high << ":" << low << " / " << divisor;
+  }
+}
+
 TEST(SoftExtended, WorksInConstantExpressions) {
   constexpr Soft third = Soft(1) / 3;
   static_assert(ToDouble(third) == 1.0 / 3);
