@@ -47,6 +47,11 @@ void Renderer::SetSize(TerminalSize size) {
 }
 
 void Renderer::Invalidate() {
+  Forget();
+  notice_current_ = false;
+}
+
+void Renderer::Forget() {
   whole_ = true;
   attribute_ = -1;
   row_ = column_ = 0;
@@ -115,7 +120,7 @@ void Renderer::Render(const ScreenMemory& screen, const CursorView& cursor, std:
       out += kEraseScreen;
       attribute_ = -1;
     }
-    notice_shown_ = false;
+    notice_shown_ = notice_current_ = false;
   }
   const int rows = ShownRows();
   for (int row = 1; row <= rows; ++row) {
@@ -171,7 +176,7 @@ void Renderer::RenderCursor(const CursorView& cursor, std::string& out) {
 }
 
 void Renderer::RenderNotice(std::string& out) {
-  if (notice_shown_) return;
+  if (notice_current_) return;
   const std::string notice = "Screen too small: needs " + std::to_string(kMinimumSize.columns) + "x" +
                              std::to_string(kMinimumSize.rows) + ", has " + std::to_string(size_.columns) +
                              "x" + std::to_string(size_.rows);
@@ -184,9 +189,10 @@ void Renderer::RenderNotice(std::string& out) {
   row_ = column_ = 0;
   MoveTo(row, column, out);
   out += shown;
-  Invalidate();
+  Forget();
   visible_ = false;
   notice_shown_ = true;
+  notice_current_ = true;
 }
 
 std::string Renderer::RestoreSequence() const {

@@ -81,6 +81,8 @@ class Renderer {
 
  private:
   void RenderNotice(std::string& out);
+  // Forgets what the terminal shows, but not whether the notice is current.
+  void Forget();
   void MoveTo(int row, int column, std::string& out);
   void SetAttribute(std::uint8_t attribute, std::string& out);
   void WriteGlyph(std::uint8_t code, std::string& out);
@@ -91,7 +93,10 @@ class Renderer {
   // What the terminal shows: code in the low byte, attribute in the high one.
   std::array<std::uint16_t, kRows * kColumns> shown_{};
   bool whole_ = true;          // nothing shown is known: repaint everything
-  bool notice_shown_ = false;
+  bool notice_shown_ = false;  // the notice is on the terminal: erase it first
+  // The notice on the terminal is the one for its size, undisturbed; a
+  // resize or Invalidate has it written again.
+  bool notice_current_ = false;
   int attribute_ = -1;         // the SGR state of the terminal, -1 unknown
   int row_ = 0, column_ = 0;   // where the terminal's cursor is, 0 unknown
   std::optional<bool> visible_;
