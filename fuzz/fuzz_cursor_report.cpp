@@ -36,8 +36,11 @@ const std::regex& ReportPattern() {
 // returns whether one was taken.
 bool TakeAndCheck(std::string& bytes) {
   const std::string before = bytes;
+  // The search starts at the first ESC [, where any report must begin.
+  const std::size_t first = before.find("\x1b[");
+  const auto from = before.begin() + static_cast<std::ptrdiff_t>(std::min(first, before.size()));
   std::smatch match;
-  const bool expected = std::regex_search(before, match, ReportPattern());
+  const bool expected = first != std::string::npos && std::regex_search(from, before.end(), match, ReportPattern());
 
   constexpr ScreenPosition kUntouched{-7, -9};
   ScreenPosition position = kUntouched;
@@ -48,7 +51,7 @@ bool TakeAndCheck(std::string& bytes) {
     QV_REQUIRE(position.row == kUntouched.row && position.column == kUntouched.column);
     return false;
   }
-  const auto start = static_cast<std::size_t>(match.position(0));
+  const auto start = static_cast<std::size_t>(match[0].first - before.begin());
   const auto length = static_cast<std::size_t>(match.length(0));
   QV_REQUIRE(bytes == before.substr(0, start) + before.substr(start + length));
   const int row = std::stoi(match[1].str());
