@@ -71,12 +71,22 @@ class ProgramSession : public ScreenSession {
   }
 
   // The same, a key typed only while some row shows `prompt` (the report's
-  // "Hit any key"), so that none goes to the form meanwhile.
+  // "Hit any key"), so that none goes to the form meanwhile, and only while
+  // the program holds the terminal: once it has given it back, the terminal
+  // would echo the key on the screen. A key comes every 100 ms, or 500 ms
+  // after one that the program answered with output (it is ending then).
   int WaitForEndAnswering(std::string_view prompt, int limit = 5000) {
+    Clock::time_point typed{};
+    std::size_t output_then = 0;
     PtyProcess::PumpUntil(
         [&] {
           if (Ended()) return true;
-          if (RowHolding(prompt) != 0) Type(" ", milliseconds(100));
+          const milliseconds interval(output().size() > output_then ? 500 : 100);
+          if (Clock::now() - typed >= interval && RowHolding(prompt) != 0 && !Echoes()) {
+            Type(" ", milliseconds(100));
+            typed = Clock::now();
+            output_then = output().size();
+          }
           return false;
         },
         milliseconds(limit));

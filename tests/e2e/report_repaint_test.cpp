@@ -12,11 +12,15 @@
 #include <csignal>
 #include <string>
 
+#include "dialogue/form_layout.hpp"
 #include "e2e/program_session.hpp"
 #include "support/in_scratch_directory.hpp"
 
 namespace quorvantel::testing {
 namespace {
+
+using dialogue::kDayRow;
+using dialogue::kEntryColumn;
 
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kReport = "Overflow in module MOXR     at address ";
@@ -98,8 +102,11 @@ TEST_F(ChangingTerminal, AReportStaysThroughEveryRepaintUntilAKeyEndsIt) {
 
   program_.Signal(SIGTSTP);
   ASSERT_TRUE(program_.WaitStopped(milliseconds(5000)));
-  EXPECT_FALSE(program_.terminal().alternate_screen());
+  // Its modes were given back before it stopped; what it wrote on the way
+  // may still be on its way through the terminal.
   EXPECT_EQ(program_.Stty(), modes_);
+  EXPECT_TRUE(program_.PumpUntil([&] { return !program_.terminal().alternate_screen(); }, 5000))
+      << "the user's screen is not back while it is stopped";
   const std::size_t before = program_.output().size();
   program_.Signal(SIGCONT);
   ASSERT_TRUE(program_.PumpUntil([&] { return program_.output().size() > before; }, 5000));
@@ -124,8 +131,11 @@ TEST_F(ChangingTerminal, KeysTypedWhileTheFormCannotBeSeenGoNowhere) {
   ASSERT_TRUE(program_.TypeAndAwaitRead("7\r")) << "the keys were not read";
   ResizeAndSettle(25, 80);
   ASSERT_TRUE(Shows("Day    >  ?"));
+  // The whole form again, the cursor still at the day's entry.
+  EXPECT_TRUE(Shows("Month  >"));
+  EXPECT_TRUE(program_.CursorAt(kDayRow, kEntryColumn + 2))
+      << program_.terminal().CursorRow() << "," << program_.terminal().CursorColumn();
   EXPECT_EQ(program_.terminal().Row(RowHolding("Day    >  ?")).find("? 7"), std::string::npos);
-  EXPECT_NE(RowHolding("Month  >"), 0);
   EXPECT_EQ(RowHolding("Month  >  ?"), 0) << "the unseen day went in";
 
   program_.Type("15\r3\r2024\r");

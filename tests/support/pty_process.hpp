@@ -306,6 +306,12 @@ class PtyProcess {
 
   // The terminal's modes, as `stty -g` prints them.
   std::string Stty() const { return pty_.Settings(); }
+  // Whether the terminal echoes what is typed now: a key typed while it
+  // does is shown on the screen by the terminal itself.
+  bool Echoes() const {
+    termios modes{};
+    return ::tcgetattr(pty_.master(), &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+  }
 
   // The state letter of /proc/<pid>/stat ('T' while stopped), '?' when the
   // program is not there.
