@@ -15,11 +15,17 @@ namespace quorvantel::scripting {
 // The years of the Miladi dates taken. Over every day of these years the
 // conversion is sound: the Hegira day is whole and 1 to 30, each day gives
 // the next Hegira day or day 1 of the next month, every Hegira month has 29
-// or 30 days and the weekdays follow each other. The widest such range
-// around the present that the walk in tests/scripting/soundness_walk_test.cpp
-// (SoundnessWalk.*) proves, day by day; outside it the walk finds a fault.
-inline constexpr int kFirstYear = -4713;
-inline constexpr int kLastYear = 9999;
+// or 30 days and the weekdays follow each other. It is the widest such range
+// around the present: the walk of tests/scripting/soundness_walk_test.cpp
+// proves every day of it (Years/SoundnessWalk.*) and finds a fault in the
+// year before and the year after (SoundnessWalkEdges.*); its search over
+// years -40000 to 40000 (SoundnessWalkSearch) found the nearest faults in
+// 1469 (5 December: 29/06/874, then 1/06/874 again) and 2912. Beyond these
+// years the day, counted from the computed new moon, and the month, counted
+// from mean lengths, fall out of step now and then, so a month starts twice
+// or ends after 28 days.
+inline constexpr int kFirstYear = 1470;
+inline constexpr int kLastYear = 2911;
 
 struct CivilDay {
   int day;
