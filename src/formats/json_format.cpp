@@ -1,8 +1,9 @@
 // "json": one JSON object a line (JSON Lines). A conversion gives
 //   {"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,
 //    "year":1445},"weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"}
-// and a refused input {"input":"...","error":"..."}, so that every input
-// line gives one output line.
+// and a refused input {"input":"...","error":"..."}; the Miladi days of a
+// Hegira date are one object, {"hegira":{...},"matches":[...]}, so that
+// every input line gives one output line.
 
 #include "formats/output_format.hpp"
 #include "formats/record_fields.hpp"
@@ -84,6 +85,39 @@ class JsonLines final : public OutputFormat {
  public:
   void Append(const engine::Conversion& conversion, const Style& style,
               std::string& out) const override {
+    AppendObject(conversion, style, out);
+    out += '\n';
+  }
+
+  // One line for the Hegira date however many days have it:
+  // {"hegira":{...},"matches":[{conversion},...]}.
+  void AppendMatches(const engine::HegiraDate& hegira,
+                     const std::vector<engine::Conversion>& matches, const Style& style,
+                     std::string& out) const override {
+    out += "{\"hegira\":";
+    AppendDate(out, hegira);
+    out += ",\"matches\":[";
+    for (std::size_t index = 0; index < matches.size(); ++index) {
+      if (index > 0) out += ',';
+      AppendObject(matches[index], style, out);
+    }
+    out += "]}\n";
+  }
+
+  void AppendRefusal(std::string_view input, std::string_view reason, const Style& /*style*/,
+                     std::string& out) const override {
+    out += "{\"input\":";
+    AppendString(out, input);
+    out += ",\"error\":";
+    AppendString(out, reason);
+    out += "}\n";
+  }
+
+  bool KeepsLines() const override { return true; }
+
+ private:
+  static void AppendObject(const engine::Conversion& conversion, const Style& style,
+                           std::string& out) {
     out += "{\"miladi\":";
     AppendDate(out, conversion.miladi);
     out += ",\"hegira\":";
@@ -99,19 +133,8 @@ class JsonLines final : public OutputFormat {
     }
     out += ",\"calendar\":";
     AppendString(out, CalendarName(conversion.miladi));
-    out += "}\n";
+    out += '}';
   }
-
-  void AppendRefusal(std::string_view input, std::string_view reason, const Style& /*style*/,
-                     std::string& out) const override {
-    out += "{\"input\":";
-    AppendString(out, input);
-    out += ",\"error\":";
-    AppendString(out, reason);
-    out += "}\n";
-  }
-
-  bool KeepsLines() const override { return true; }
 };
 
 }  // namespace

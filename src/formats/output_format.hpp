@@ -30,6 +30,14 @@ class OutputFormat {
     Append(conversion, Style{}, out);
   }
 
+  // Appends the records of the Miladi days found for `hegira` (at least
+  // one), all of them or none: one record each unless the format groups them.
+  virtual void AppendMatches(const engine::HegiraDate& /*hegira*/,
+                             const std::vector<engine::Conversion>& matches, const Style& style,
+                             std::string& out) const {
+    for (const engine::Conversion& match : matches) Append(match, style, out);
+  }
+
   // Appends what comes before the first record (a header line); most
   // formats have nothing there.
   virtual void AppendHeader(const Style& /*style*/, std::string& /*out*/) const {}

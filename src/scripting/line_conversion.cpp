@@ -106,9 +106,7 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
     if (matches.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
     // All lines of the matches, or none of them when one faults.
     matches_.clear();
-    for (const engine::Conversion& match : matches) {
-      settings_.format->Append(match, settings_.style, matches_);
-    }
+    settings_.format->AppendMatches(date, matches, settings_.style, matches_);
     into.results += matches_;
   } catch (const Fault& fault) {
     Refuse(text, line_number, MessageText(fault.number()), into);

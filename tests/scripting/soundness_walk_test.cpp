@@ -25,6 +25,7 @@
 #include "engine/conversion.hpp"
 #include "engine/fault.hpp"
 #include "scripting/date_rules.hpp"
+#include "scripting/line_conversion.hpp"
 
 namespace quorvantel::scripting {
 namespace {
@@ -99,16 +100,14 @@ bool SameDay(const CivilDay& a, const CivilDay& b) {
   return a.day == b.day && a.month == b.month && a.year == b.year;
 }
 
-// Walks every civil day of the years `first` to `last` (after a lead-in of
-// two months before them, unless `lead_in` is false) and calls fault(f) for
-// each fault, up to `most` of them.
+// Walks every civil day from `from` to `to` and calls on_fault(f) for each
+// fault, up to `most` of them.
 template <typename OnFault>
-void Walk(int first, int last, bool lead_in, OnFault&& on_fault, std::size_t most = 20) {
+void WalkDays(CivilDay from, CivilDay to, OnFault&& on_fault, std::size_t most = 20) {
   engine::Converter converter;
   SoundnessCheck check;
-  CivilDay day{1, 1, first};
-  if (lead_in) day = ShiftDays(day, -61);
-  const CivilDay end = ShiftDays(CivilDay{31, 12, last}, 1);
+  CivilDay day = from;
+  const CivilDay end = ShiftDays(to, 1);
   std::size_t faults = 0;
   for (; !SameDay(day, end) && faults < most; day = ShiftDays(day, 1)) {
     std::optional<std::string> fault;
@@ -124,6 +123,15 @@ void Walk(int first, int last, bool lead_in, OnFault&& on_fault, std::size_t mos
   }
 }
 
+// Walks the years `first` to `last`, after a lead-in of two months before
+// them (so that a month under way is measured too), unless `lead_in` is
+// false.
+template <typename OnFault>
+void Walk(int first, int last, bool lead_in, OnFault&& on_fault, std::size_t most = 20) {
+  const CivilDay from = ShiftDays(CivilDay{1, 1, first}, lead_in ? -61 : 0);
+  WalkDays(from, CivilDay{31, 12, last}, on_fault, most);
+}
+
 std::string DayText(const CivilDay& day) {
   return std::to_string(day.day) + "/" + std::to_string(day.month) + "/" +
          std::to_string(day.year);
@@ -135,10 +143,16 @@ constexpr int kBlocks = (kLastYear - kFirstYear) / kYearsPerBlock + 1;
 
 class SoundnessWalk : public ::testing::TestWithParam<int> {};
 
+// The range and the kMostAdjust days either side of it, which --adjust
+// converts for the days at its ends.
 TEST_P(SoundnessWalk, EveryDayOfTheRangeGivesASoundDate) {
   const int first = kFirstYear + GetParam() * kYearsPerBlock;
   const int last = std::min(kLastYear, first + kYearsPerBlock - 1);
-  Walk(first, last, first != kFirstYear, [](const Fault& fault) {
+  const CivilDay from =
+      ShiftDays(CivilDay{1, 1, first}, first == kFirstYear ? -kMostAdjust : -61);
+  const CivilDay to = last == kLastYear ? ShiftDays(CivilDay{31, 12, last}, kMostAdjust)
+                                        : CivilDay{31, 12, last};
+  WalkDays(from, to, [](const Fault& fault) {
     ADD_FAILURE() << DayText(fault.day) << ": " << fault.what;
   });
 }
