@@ -12,13 +12,13 @@ namespace quorvantel::formats {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, 0
-// when there is none.
-std::size_t Utf8Length(std::string_view text) {
+// The length of the well-formed UTF-8 sequence at the start of `text`, with
+// its code point in `code`; 0 when there is none.
+std::size_t Utf8Length(std::string_view text, unsigned& code) {
   const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[index]); };
   const unsigned lead = byte(0);
   std::size_t length;
-  unsigned code;
+  code = lead;
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
@@ -42,15 +42,24 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
-// A JSON string: controls as \u escapes, a byte that is not part of
-// well-formed UTF-8 as U+FFFD (JSON text is Unicode).
+// Characters a terminal could take as a control, or that reorder the line
+// around them: written as escapes although JSON would carry them as they are.
+bool Escaped(unsigned code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+         code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
+// A JSON string: controls and the characters above as \u escapes, a byte
+// that is not part of well-formed UTF-8 as U+FFFD (JSON text is Unicode).
 void AppendString(std::string& out, std::string_view text) {
   constexpr char kDigits[] = "0123456789abcdef";
   out += '"';
   std::size_t at = 0;
   while (at < text.size()) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
-    const std::size_t length = Utf8Length(text.substr(at));
+    unsigned code = 0;
+    const std::size_t length = Utf8Length(text.substr(at), code);
     if (length == 0) {
       out += "\\ufffd";
       ++at;
@@ -59,10 +68,9 @@ void AppendString(std::string& out, std::string_view text) {
     if (byte == '"' || byte == '\\') {
       out += '\\';
       out += static_cast<char>(byte);
-    } else if (byte < 0x20 || byte == 0x7F) {
-      out += "\\u00";
-      out += kDigits[byte >> 4];
-      out += kDigits[byte & 0x0Fu];
+    } else if (Escaped(code)) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 0x0Fu];
     } else {
       out.append(text, at, length);
     }

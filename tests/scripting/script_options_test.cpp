@@ -141,8 +141,8 @@ TEST(OutputFormats, KeepOneLinePerInputLine) {
             R"({"input":"29/2/1900","error":"no 29 February in 1900"})"
             "\n");
   // Text that is not UTF-8 and controls still make a JSON string.
-  EXPECT_EQ(RunWith({"--format=json", "a\x01\xff\"\\"}).out,
-            R"({"input":"a\u0001\ufffd\"\\","error":"Redo from start"})"
+  EXPECT_EQ(RunWith({"--format=json", "a\x01\xff\"\\\xc2\x9b\xe2\x80\xae\xd8\xb1"}).out,
+            R"({"input":"a\u0001\ufffd\"\\\u009b\u202e)" "\xd8\xb1" R"(","error":"Redo from start"})"
             "\n");
 }
 
