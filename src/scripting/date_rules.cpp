@@ -56,10 +56,13 @@ std::string MiladiProblem(const engine::MiladiDate& miladi) {
   const int month = static_cast<int>(miladi.month);
   const int year = static_cast<int>(miladi.year);
   if (miladi.day < 1) return "no day " + Number(miladi.day);
-  const std::string date = Number(miladi.day) + " " + std::string(kMonths[month - 1]);
-  if (miladi.day > DaysInMonth(month, year)) return "no " + date + " in " + std::to_string(year);
+  const auto no_such_day = [&] {
+    return "no " + Number(miladi.day) + " " + std::string(kMonths[month - 1]) + " in " +
+           std::to_string(year);
+  };
+  if (miladi.day > DaysInMonth(month, year)) return no_such_day();
   if (InTheGap(static_cast<int>(miladi.day), month, year)) {
-    return "no " + date + " in 1582: 15 October followed 4 October";
+    return no_such_day() + ": 15 October followed 4 October";
   }
   return {};
 }
