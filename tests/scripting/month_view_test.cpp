@@ -279,7 +279,7 @@ TEST(MonthViewCommand, RefusalsAndTheOptionsItTakesNoneOf) {
                       std::string("quorvantel: \"13/2024\": not a month: give MONTH/YEAR, the "
                                   "month 1 to 12")));
   EXPECT_EQ(run({"--month"}),
-            std::pair(kStatusUsageError, std::string("quorvantel: --month needs MONTH/YEAR")));
+            std::pair(kStatusUsageError, std::string("quorvantel: option \"--month\" needs a value")));
   for (const std::vector<std::string>& combined :
        {std::vector<std::string>{"--month", "3/2024", "1/1/2000"},
         {"--month-hegira", "9/1445", "--compare"},
