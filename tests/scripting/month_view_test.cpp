@@ -100,10 +100,10 @@ TEST(MonthView, MonthsAcrossTheYearNameBothYears) {
             "                 Muharram 1446\n"
             "               July - August 2024\n");
   const std::string december = Grid(MonthKind::kMiladi, "12/2024");
-  EXPECT_NE(december.find("\n         Jumada al-Akhira - Rajab 1446\n"), std::string::npos)
+  EXPECT_NE(december.find("\n         Jumada al-Akhirah - Rajab 1446\n"), std::string::npos)
       << december;
   const std::string june = Grid(MonthKind::kMiladi, "7/2024");
-  EXPECT_NE(june.find(" Dhu al-Hijja 1445 - Muharram 1446\n"), std::string::npos) << june;
+  EXPECT_NE(june.find(" Dhu al-Hijjah 1445 - Muharram 1446\n"), std::string::npos) << june;
 }
 
 TEST(MonthView, RefusesWhatIsNotAMonthOfTheCoveredYears) {
