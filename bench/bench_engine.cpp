@@ -1,4 +1,5 @@
-// Conversions per second of ConvertToHegira over every day from 1 January
+// Conversions per second (Hegira date, weekday and Julian date through
+// Converter::Convert) over every day from 1 January
 // 1900 to 31 December 2100 and over pseudo-random days of the years 1 to
 // 9999; with ICU present, the same days through ICU's astronomical Islamic
 // calendar beside them.
@@ -9,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/calendar.hpp"
+#include "engine/conversion.hpp"
 
 #ifdef QV_BENCH_WITH_ICU
 #include <unicode/calendar.h>
@@ -21,7 +22,8 @@
 
 namespace {
 
-using quorvantel::engine::Calendar;
+using quorvantel::engine::Conversion;
+using quorvantel::engine::Converter;
 using quorvantel::engine::DateTriple;
 using quorvantel::engine::Real;
 
@@ -67,31 +69,29 @@ void ReportRate(benchmark::State& state, std::size_t days) {
       static_cast<double>(days) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// As the dialogue runs a conversion: prepare, then convert.
-void ConvertEach(Calendar& calendar, const std::vector<Day>& days) {
+// As the form and the scripting form convert a date.
+void ConvertEach(Converter& converter, const std::vector<Day>& days) {
   for (const Day& day : days) {
-    quorvantel::engine::PrepareConversion(calendar);
-    const DateTriple hegira =
-        quorvantel::engine::ConvertToHegira(calendar, day.date.day, day.date.month, day.date.year);
-    benchmark::DoNotOptimize(hegira);
+    const Conversion conversion = converter.Convert(day.date);
+    benchmark::DoNotOptimize(conversion);
   }
 }
 
-// With one calendar kept across passes, the first (untimed) pass computes
+// With one converter kept across passes, the first (untimed) pass computes
 // the new moons and the timed passes find them in the memo.
-void ConvertAll(benchmark::State& state, const std::vector<Day>& days, bool fresh_calendar) {
-  Calendar calendar;
-  if (!fresh_calendar) ConvertEach(calendar, days);
+void ConvertAll(benchmark::State& state, const std::vector<Day>& days, bool fresh_converter) {
+  Converter converter;
+  if (!fresh_converter) ConvertEach(converter, days);
   for (auto _ : state) {
-    if (fresh_calendar) calendar = Calendar{};
-    ConvertEach(calendar, days);
+    if (fresh_converter) converter = Converter{};
+    ConvertEach(converter, days);
   }
   ReportRate(state, days.size());
 }
 
 void BM_Engine_1900To2100(benchmark::State& state) { ConvertAll(state, Days1900To2100(), false); }
 void BM_Engine_RandomDays(benchmark::State& state) { ConvertAll(state, RandomDays(), false); }
-// Each pass with a new calendar: the new moons are computed afresh every time.
+// Each pass with a new converter: the new moons are computed afresh every time.
 void BM_Engine_1900To2100_NewCalendarEachPass(benchmark::State& state) {
   ConvertAll(state, Days1900To2100(), true);
 }

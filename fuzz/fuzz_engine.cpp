@@ -3,15 +3,15 @@
 // conversion ends, with a search of at most kSearchStepLimit steps, and
 // either gives a date or raises 5 "Illegal function call" or 6 "Overflow";
 // the fast path agrees bit for bit, fault for fault, with the
-// straightforward computation; a converted date has a weekday from the
-// table.
+// straightforward computation; Converter::Convert gives what those steps
+// give, with the weekday of their Julian date, 1 to 7.
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
 #include "engine/calendar.hpp"
+#include "engine/conversion.hpp"
 #include "engine/fault.hpp"
 #include "engine/hegira_rules.hpp"
 #include "fuzz_check.hpp"
@@ -40,10 +40,10 @@ bool AllowedFault(int number) {
   return number == quorvantel::error::kIllegalFunctionCall || number == quorvantel::error::kOverflow;
 }
 
+// The steps of one conversion on a fresh calendar.
 template <typename Convert>
 Outcome Run(Convert&& convert) {
   engine::Calendar calendar;
-  engine::LoadWeekdayTable(calendar);
   engine::PrepareConversion(calendar);
   Outcome outcome;
   try {
@@ -52,16 +52,20 @@ Outcome Run(Convert&& convert) {
   } catch (const Fault& fault) {
     QV_REQUIRE(AllowedFault(fault.number()));
     outcome.fault = fault.number();
-    return outcome;
-  }
-  try {
-    const std::string_view name = engine::WeekdayOf(calendar);
-    QV_REQUIRE(std::find(calendar.weekday_table.begin(), calendar.weekday_table.end(), name) !=
-               calendar.weekday_table.end());
-  } catch (const Fault& fault) {
-    QV_REQUIRE(AllowedFault(fault.number()));
   }
   return outcome;
+}
+
+// The fault WeekdayOf raises for the Julian date, 0 for none.
+int WeekdayFault(float julian_date) {
+  try {
+    const int index = static_cast<int>(engine::WeekdayOf(julian_date));
+    QV_REQUIRE(index >= 1 && index <= 7);
+  } catch (const Fault& fault) {
+    QV_REQUIRE(AllowedFault(fault.number()));
+    return fault.number();
+  }
+  return 0;
 }
 
 }  // namespace
@@ -76,6 +80,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Outcome literal =
       Run([&](engine::Calendar& c) { return engine::reference::ConvertToHegira(c, day, month, year); });
   QV_REQUIRE(SameOutcome(fast, literal));
+
+  // The same date through the engine's face, after a conversion of another
+  // date on the same converter, which must leave no trace in it.
+  engine::Converter converter;
+  converter.Convert({15, 3, 2024});
+  Outcome face;
+  std::optional<engine::Weekday> weekday;
+  try {
+    const engine::Conversion conversion = converter.Convert({day, month, year});
+    face.date = conversion.hegira;
+    face.julian_date = conversion.julian_date;
+    weekday = conversion.weekday;
+  } catch (const Fault& fault) {
+    QV_REQUIRE(AllowedFault(fault.number()));
+    face.fault = fault.number();
+  }
+  if (fast.fault != 0) {
+    QV_REQUIRE(face.fault == fast.fault);
+  } else if (face.fault != 0) {
+    // The steps gave a date, so only the weekday can have failed.
+    QV_REQUIRE(face.fault == WeekdayFault(fast.julian_date));
+  } else {
+    QV_REQUIRE(SameOutcome(face, fast));
+    QV_REQUIRE(WeekdayFault(face.julian_date) == 0 &&
+               *weekday == engine::WeekdayOf(face.julian_date));
+  }
 
   // One computation on its own, to see the length of its search.
   int steps = -1;

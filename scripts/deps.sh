@@ -17,13 +17,14 @@ case "$mode" in
     ;;
 esac
 
-# The program: CMake and Ninja, a C++20 compiler, and the terminfo library.
-needed=(cmake ninja-build g++ libncurses-dev)
+# The program: CMake and Ninja, a C++20 compiler, the terminfo library and
+# ICU (the official Islamic calendars beside the program's reckoning).
+needed=(cmake ninja-build g++ libncurses-dev libicu-dev)
 if [ "$mode" = test ]; then
   # The tests (GoogleTest, the libvterm screen model, tmux), the benchmarks
-  # (Google Benchmark, ICU for the side-by-side comparison) and the second
-  # compiler for the Clang presets and the fuzz targets.
-  needed+=(clang libgtest-dev libbenchmark-dev libvterm-dev libicu-dev tmux)
+  # (Google Benchmark) and the second compiler for the Clang presets and the
+  # fuzz targets.
+  needed+=(clang libgtest-dev libbenchmark-dev libvterm-dev tmux)
 fi
 
 is_installed() {

@@ -5,10 +5,10 @@
 #include "console/console.hpp"
 #include "console/read_number.hpp"
 #include "console/text.hpp"
-#include "numbers/date_text.hpp"
 #include "dialogue/form.hpp"
 #include "dialogue/snapshot.hpp"
-#include "engine/calendar.hpp"
+#include "engine/conversion.hpp"
+#include "formats/form_texts.hpp"
 
 namespace quorvantel::dialogue {
 
@@ -59,20 +59,19 @@ Text NextAnswerKey(Console& console) {
 
 // One pass: form, entries, results, question. True when the user wants
 // another conversion.
-bool ConvertOneDate(Console& console, engine::Calendar& calendar) {
+bool ConvertOneDate(Console& console, engine::Converter& converter,
+                    const formats::FormTexts& texts) {
   DrawForm(console);
-  const engine::DateTriple miladi = ReadMiladiDate(console);
-  const std::string miladi_text = numbers::DateText(miladi.day, miladi.month, miladi.year, numbers::kMiladiPad);
+  const engine::MiladiDate miladi = ReadMiladiDate(console);
+  const std::string miladi_text = texts.MiladiText(miladi);
   ClearEntries(console);
 
   console.SetColour(kDateColour);
   WriteAt(console, kMiladiRow, kTextColumn, console::Join(kMiladiCaption, miladi_text));
 
-  engine::PrepareConversion(calendar);
-  const engine::DateTriple hegira =
-      engine::ConvertToHegira(calendar, miladi.day, miladi.month, miladi.year);
-  const std::string_view weekday = engine::WeekdayOf(calendar);
-  const std::string hegira_text = numbers::DateText(hegira.day, hegira.month, hegira.year, numbers::kHegiraPad);
+  const engine::Conversion conversion = converter.Convert(miladi);
+  const std::string_view weekday = texts.WeekdayText(conversion.weekday);
+  const std::string hegira_text = texts.HegiraText(conversion.hegira);
 
   console.SetColour(kEntryColour);
   WriteAt(console, kWeekdayRow, kWeekdayColumn, weekday);
@@ -105,10 +104,10 @@ void RunDialogue(Console& console, SnapshotHold& hold) {
   SetSnapshotSegment(kColourTextSegment);
   SaveScreen(console.memory(), kSnapshotFileName, 0, console::kScreenMemorySize, hold);
 
-  engine::Calendar calendar;
-  engine::LoadWeekdayTable(calendar);
+  const formats::FormTexts texts;  // loads the weekday table
+  engine::Converter converter;
 
-  while (ConvertOneDate(console, calendar)) {
+  while (ConvertOneDate(console, converter, texts)) {
   }
 
   RestoreScreen(console.memory(), kSnapshotFileName, 0, hold);

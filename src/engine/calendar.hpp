@@ -1,19 +1,17 @@
 #pragma once
-// The conversion engine: Miladi (Gregorian) dates to Hegira (Islamic lunar)
-// dates and weekday names, exact to the bit under the engine's arithmetic
-// model (real_arithmetic.hpp).
+// The steps of a conversion: Miladi (Gregorian) dates to Hegira (Islamic
+// lunar) dates, exact to the bit under the engine's arithmetic model
+// (real_arithmetic.hpp). Callers outside the engine convert through
+// conversion.hpp, which runs these steps in their one right order.
 //
-// A Calendar holds the values that outlive one operation: the mean lunar
-// year and month, the Julian-date flag with the recorded Julian date, the
-// weekday table, and a memo of computed new moons. The caller owns it and
-// passes it in; copies share the memo, which is a pure function of the
+// A Calendar holds the values that outlive one step: the mean lunar year and
+// month, the Julian-date flag with the recorded Julian date, and a memo of
+// computed new moons. Copies share the memo, which is a pure function of the
 // lunation and so the same for every copy.
 
-#include <array>
 #include <memory>
-#include <string>
-#include <string_view>
 
+#include "engine/constants.hpp"
 #include "engine/date_triple.hpp"
 #include "engine/day_number.hpp"
 #include "engine/lunation_cache.hpp"
@@ -22,9 +20,6 @@
 
 namespace quorvantel::engine {
 
-inline constexpr Real kMeanLunarYear = std::bit_cast<Real>(std::uint32_t{0x43B12EFC});   // 354.36707
-inline constexpr Real kMeanLunarMonth = std::bit_cast<Real>(std::uint32_t{0x41EC3EA5});  // 29.530588
-
 struct Calendar {
   Real mean_lunar_year = kMeanLunarYear;
   Real mean_lunar_month = kMeanLunarMonth;
@@ -32,13 +27,8 @@ struct Calendar {
   // date of the entered day, 1 after.
   Real julian_date_flag = 0;
   Real recorded_julian_date = 0;
-  // Entries 1 to 7, "SUNDAY" to "SATURDAY"; entry 0 stays empty.
-  std::array<std::string, 8> weekday_table;
   std::shared_ptr<LunationCache> lunations = std::make_shared<LunationCache>();
 };
-
-// Fills weekday table entries 1 to 7 from the weekday data list.
-void LoadWeekdayTable(Calendar& calendar);
 
 // What precedes every conversion: the mean lunar year and month are set and
 // the Julian-date flag is cleared.
@@ -56,11 +46,9 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year,
                         int* search_steps = nullptr);
 
 // The Hegira date of the entered Miladi date; near the end of a month the
-// day before decides the month.
+// day before decides the month. The recorded Julian date is that of the
+// entered day only when the flag was 0 before (PrepareConversion).
 DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year);
-
-// The name of the weekday of the recorded Julian date; requires a conversion.
-std::string_view WeekdayOf(const Calendar& calendar);
 
 // The straightforward computation, step by step without memo or shortcut;
 // the tests hold the fast path above to it, bit for bit.

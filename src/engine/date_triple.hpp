@@ -14,4 +14,8 @@ struct DateTriple {
 using MiladiDate = DateTriple;
 using HegiraDate = DateTriple;
 
+inline bool SameDate(const DateTriple& a, const DateTriple& b) {
+  return a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
 }  // namespace quorvantel::engine

@@ -1,37 +1,31 @@
 #include "engine/day_number.hpp"
 
+#include "engine/constants.hpp"
+
 namespace quorvantel::engine {
 namespace {
 
-constexpr Wide kZero = Bits32(0x00000000);
-constexpr Wide kOne = Bits32(0x3F800000);
-constexpr Wide kMinusOne = Bits32(0xBF800000);
-constexpr Wide kHalf = Bits32(0x3F000000);
-constexpr Wide kMinusHalf = Bits32(0xBF000000);
-constexpr Wide kTwo = Bits32(0x40000000);
-constexpr Wide kThree = Bits32(0x40400000);
-constexpr Wide kFour = Bits32(0x40800000);
-constexpr Wide kTen = Bits32(0x41200000);
-constexpr Wide kTwelve = Bits32(0x41400000);
-constexpr Wide kFifteen = Bits32(0x41700000);
-constexpr Wide kHundred = Bits32(0x42C80000);
-constexpr Wide kFirstGregorianYear = Bits32(0x44C5C000);  // 1582
-constexpr Wide kJulianYear = Bits32(0x43B6A000);          // 365.25
-constexpr Wide kMinusThreeQuarters = Bits32(0xBF400000);
-constexpr Wide kOriginShift = Bits32(0xC9297090);         // −694025
-constexpr Wide kMonthStaircase = Bits32(0x41F4CD01);      // 30.6001
-constexpr Wide kLastJulianDayNumber = Bits32(0xC7E24A00);  // −115860
-constexpr Wide kGregorianCentury = Bits32(0x470EAC40);    // 36524.25
-constexpr Wide kCenturyOffset = Bits64(0x3FEFF28AECAD92CB);  // 0.99835726
-constexpr Wide kCenturyShift = Bits32(0x41600000);        // 14
-constexpr Wide kYearOffset = Bits32(0x3F4D7742);          // 0.802601
-constexpr Wide kYearStartOffset = Bits32(0x3F400011);     // 0.750001
-constexpr Wide kDayShift = Bits32(0x43D00000);            // 416
-constexpr Wide kLateMonth = Bits32(0x41580000);           // 13.5
-constexpr Wide kMinusThirteen = Bits32(0xC1500000);
-constexpr Wide kEarlyMonth = Bits32(0x40200000);          // 2.5
-constexpr Wide kYearBefore1900 = Bits32(0x44ED6000);      // 1899
-constexpr Wide kYear1900 = Bits32(0x44ED8000);
+constexpr Wide kFour = 4.0f;
+constexpr Wide kTen = 10.0f;
+constexpr Wide kFifteen = 15.0f;
+constexpr Wide kHundred = 100.0f;
+constexpr Wide kFirstGregorianYear = 1582.0f;
+constexpr Wide kJulianYear = 365.25f;
+constexpr Wide kMinusThreeQuarters = -0.75f;
+constexpr Wide kOriginShift = -694025.0f;
+constexpr Wide kMonthStaircase = 30.6001f;
+constexpr Wide kLastJulianDayNumber = -115860.0f;
+constexpr Wide kGregorianCentury = 36524.25f;
+constexpr Wide kCenturyOffset = 0.99835726;  // binary64
+constexpr Wide kCenturyShift = 14.0f;
+constexpr Wide kYearOffset = 0.802601f;
+constexpr Wide kYearStartOffset = 0.750001f;
+constexpr Wide kDayShift = 416.0f;
+constexpr Wide kLateMonth = 13.5f;
+constexpr Wide kMinusThirteen = -13.0f;
+constexpr Wide kEarlyMonth = 2.5f;
+constexpr Wide kYearBefore1900 = 1899.0f;
+constexpr Wide kYear1900 = 1900.0f;
 
 // The Gregorian reform is tested on the date as passed in, not on the
 // shifted month and year.

@@ -8,18 +8,10 @@
 
 namespace quorvantel::engine::hegira {
 
-inline constexpr Wide kZero = Bits32(0x00000000);
-inline constexpr Wide kOne = Bits32(0x3F800000);
-inline constexpr Wide kMinusOne = Bits32(0xBF800000);
-inline constexpr Wide kMinusHalf = Bits32(0xBF000000);
-inline constexpr Wide kHalf = Bits32(0x3F000000);
-inline constexpr Wide kStepBack = Bits32(0xC1E40000);      // −28.5
-inline constexpr Wide kTwentyNine = Bits32(0x41E80000);
-inline constexpr Wide kThirty = Bits32(0x41F00000);
-inline constexpr Wide kMinusTwentyNine = Bits32(0xC1E80000);
-inline constexpr Wide kTwelve = Bits32(0x41400000);
-inline constexpr Wide kJulianDateOfOrigin = Bits32(0x4A1366B0);  // 2415020
-inline constexpr Wide kHegiraEpochOffset = Bits64(0xC13DB99480000000);  // −1948052.5
+inline constexpr Wide kStepBack = -28.5f;
+inline constexpr Wide kTwentyNine = 29.0f;
+inline constexpr Wide kThirty = 30.0f;
+inline constexpr Wide kMinusTwentyNine = -29.0f;
 
 // The search for the new moon before the entered day ends on its own for
 // years from about −700000 on, after about 2100 steps at most there. Below
@@ -32,12 +24,6 @@ inline constexpr Wide kHegiraEpochOffset = Bits64(0xC13DB99480000000);  // −19
 // found, which lies on or after the entered day, so the day shown is zero or
 // negative: visibly outside the working range.
 inline constexpr int kSearchStepLimit = 5000;
-
-// A step back that gives the search date it came from would repeat the same
-// search step forever: everything a step computes follows from that date.
-inline bool SameDate(const DateTriple& a, const DateTriple& b) {
-  return a.day == b.day && a.month == b.month && a.year == b.year;
-}
 
 // Whether the new moon's day is the entered day or later: search on.
 inline bool SearchGoesOn(Real days_since, Real midnight, Real entered) {

@@ -1,63 +1,62 @@
 #include "engine/new_moon.hpp"
 
+#include "engine/constants.hpp"
 #include "engine/day_number.hpp"
 
 namespace quorvantel::engine {
 namespace {
 
-constexpr Wide kZero = Bits32(0x00000000);
-constexpr Wide kOne = Bits32(0x3F800000);
-constexpr Wide kTwo = Bits32(0x40000000);
-constexpr Wide kThree = Bits32(0x40400000);
-constexpr Wide kFullTurn = Bits32(0x43B40000);  // 360
+constexpr Wide kFullTurn = 360.0f;
 
 using namespace estimate;
 
-constexpr Wide kLunationsPerT = Bits32(0x449A9B33);       // 1236.85
+constexpr Wide kLunationsPerT = 1236.85f;
 
 // The mean phase.
-constexpr Wide kLunationLead = Bits32(0x41EC3D71);        // 29.53
-constexpr Wide kLunationRest = Bits32(0x3A1A51A5);        // 0.00058868
-constexpr Wide kPhaseT2 = Bits32(0x38F70B65);             // 0.0001178
-constexpr Wide kPhaseT3 = Bits32(0x34266E13);             // 0.000000155
-constexpr Wide kPhaseAtZero = Bits32(0x3F426373);         // 0.75933
-constexpr Wide kFirstSine = Bits32(0x39AD03DA);           // 0.00033
-constexpr Wide kFirstSineBase = Bits32(0x43268F5C);       // 166.56
-constexpr Wide kFirstSineT = Bits32(0x4304DEB8);          // 132.87
-constexpr Wide kFirstSineT2 = Bits32(0x3C164A5A);         // 0.009173
+constexpr Wide kLunationLead = 29.53f;
+constexpr Wide kLunationRest = 0.00058868f;
+constexpr Wide kPhaseT2 = 0.0001178f;
+constexpr Wide kPhaseT3 = 0.000000155f;
+constexpr Wide kPhaseAtZero = 0.75933f;
+constexpr Wide kFirstSine = 0.00033f;
+constexpr Wide kFirstSineBase = 166.56f;
+constexpr Wide kFirstSineT = 132.87f;
+constexpr Wide kFirstSineT2 = 0.009173f;
 
 // The Sun's mean anomaly M.
-constexpr Wide kSunTurn = Bits32(0x4145E6DA);             // 12.36886
-constexpr Wide kSunAtZero = Bits32(0x43B39CB3);           // 359.2242
-constexpr Wide kSunT2 = Bits32(0x380BAB9A);               // 0.0000333
-constexpr Wide kSunT3 = Bits32(0x3668DE25);               // 0.00000347
+constexpr Wide kSunTurn = 12.36886f;
+constexpr Wide kSunAtZero = 359.2242f;
+constexpr Wide kSunT2 = 0.0000333f;
+constexpr Wide kSunT3 = 0.00000347f;
 
 // The Moon's mean anomaly M′.
-constexpr Wide kMoonTurn = Bits32(0x3F6EDEAA);            // 0.9330851
-constexpr Wide kMoonAtZero = Bits32(0x4399033D);          // 306.0253
-constexpr Wide kMoonT2 = Bits32(0x3C2FCF66);              // 0.0107306
-constexpr Wide kMoonT3 = Bits32(0x374F5DCC);              // 0.00001236
+constexpr Wide kMoonTurn = 0.9330851f;
+constexpr Wide kMoonAtZero = 306.0253f;
+constexpr Wide kMoonT2 = 0.0107306f;
+constexpr Wide kMoonT3 = 0.00001236f;
 
 // The Moon's argument of latitude F.
-constexpr Wide kLatitudeTurn = Bits32(0x3F6BE6F0);        // 0.9214926
-constexpr Wide kLatitudeAtZero = Bits32(0x41AA5F07);      // 21.2964
-constexpr Wide kLatitudeT2 = Bits32(0x3AD8A2C4);          // 0.0016528
-constexpr Wide kLatitudeT3 = Bits32(0x362063E3);          // 0.00000239
+constexpr Wide kLatitudeTurn = 0.9214926f;
+constexpr Wide kLatitudeAtZero = 21.2964f;
+constexpr Wide kLatitudeT2 = 0.0016528f;
+constexpr Wide kLatitudeT3 = 0.00000239f;
 
 // The periodic corrections.
-constexpr Wide kSinM = Bits32(0x3E318FC5);                // 0.1734
-constexpr Wide kSinMT = Bits32(0x39CE0B91);               // 0.000393
-constexpr Wide kSin2M = Bits32(0x3B09A027);               // 0.0021
-constexpr Wide kSinMoon = Bits32(0x3ED04817);             // 0.4068
-constexpr Wide kSin2Moon = Bits32(0x3C83E426);            // 0.0161
-constexpr Wide kSmallTerm = Bits32(0x39D1B717);           // 0.0004
-constexpr Wide kSin2F = Bits32(0x3C2A64C3);               // 0.0104
-constexpr Wide kConstantOfSums = Bits32(0xBBA71DE7);      // −0.0051
-constexpr Wide kSinMMinusMoon = Bits32(0x3BF27BB3);       // 0.0074
-constexpr Wide kMinusSmallTerm = Bits32(0xB9D1B717);      // −0.0004
-constexpr Wide kSin2FPlusMoon = Bits32(0x3A1D4953);       // 0.0006 (one unit above nearest)
-constexpr Wide kSin2FMinusMoon = Bits32(0x3A83126F);      // 0.001
-constexpr Wide kSin2MoonPlusM = Bits32(0x3A03126F);       // 0.0005
+constexpr Wide kSinM = 0.1734f;
+constexpr Wide kSinMT = 0.000393f;
+constexpr Wide kSin2M = 0.0021f;
+constexpr Wide kSinMoon = 0.4068f;
+constexpr Wide kSin2Moon = 0.0161f;
+constexpr Wide kSmallTerm = 0.0004f;
+constexpr Wide kSin2F = 0.0104f;
+constexpr Wide kConstantOfSums = -0.0051f;
+constexpr Wide kSinMMinusMoon = 0.0074f;
+constexpr Wide kMinusSmallTerm = -0.0004f;
+// One unit above the binary32 nearest 0.0006 (0x3A1D4952): the coefficient
+// as the conversion has always had it, and its results depend on that bit.
+constexpr Wide kSin2FPlusMoon = Bits32(0x3A1D4953);
+constexpr Wide kSin2FMinusMoon = 0.001f;
+constexpr Wide kSin2MoonPlusM = 0.0005f;
 
 }  // namespace
 

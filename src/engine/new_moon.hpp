@@ -3,6 +3,7 @@
 // moon, from a mean-phase polynomial with periodic corrections in the Sun's
 // mean anomaly, the Moon's mean anomaly and the Moon's argument of latitude.
 
+#include "engine/constants.hpp"
 #include "engine/date_triple.hpp"
 
 namespace quorvantel::engine {
@@ -18,10 +19,9 @@ struct NewMoon {
 
 // The constants of the lunation estimate.
 namespace estimate {
-inline constexpr Wide kHalf = Bits32(0x3F000000);
-inline constexpr Wide kMinus1900 = Bits32(0xC4ED8000);
-inline constexpr Wide kDaysPerYear = Bits32(0x43B68000);       // 365
-inline constexpr Wide kLunationsPerYear = Bits32(0x4145E560);  // 12.3685
+inline constexpr Wide kMinus1900 = -1900.0f;
+inline constexpr Wide kDaysPerYear = 365.0f;
+inline constexpr Wide kLunationsPerYear = 12.3685f;
 }  // namespace estimate
 
 // The lunation index estimated for the date of `year` whose day number is
@@ -42,8 +42,8 @@ NewMoon NewMoonNear(Real day, Real month, Real year);
 // The midnight that begins the civil day containing the new moon W + f:
 // W + 0.5, or the midnight before when f is below one half.
 inline Real MidnightOfNewMoon(Real whole_day, Real fraction) {
-  Real midnight = Store(whole_day + Bits32(0x3F000000));
-  if (fraction + Bits32(0xBF000000) < 0) midnight = Store(midnight + Bits32(0xBF800000));
+  Real midnight = Store(whole_day + kHalf);
+  if (fraction + kMinusHalf < 0) midnight = Store(midnight + kMinusOne);
   return midnight;
 }
 

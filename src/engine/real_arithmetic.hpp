@@ -24,8 +24,9 @@ using Wide = long double;
 static_assert(LDBL_MANT_DIG == 64, "the engine needs the 64-bit-significand extended format");
 static_assert(sizeof(Real) == 4 && FLT_MANT_DIG == 24, "Real must be IEEE binary32");
 
-// Constants are given by their bit patterns: several are not the binary32
-// value nearest to their decimal form.
+// A constant that is not the binary32 (or binary64) value nearest its decimal
+// form is given by its bit pattern; every other one is a literal
+// (constants.hpp).
 constexpr Wide Bits32(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 constexpr Wide Bits64(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
@@ -77,7 +78,7 @@ inline Wide Sine(Wide v, CallSite site = CallSite::Here()) {
 }
 
 // The factor of DegToRad: 0.01745329252 as a binary64, not the exact π/180.
-inline constexpr Wide kDegreesToRadians = Bits64(0x3F91DF46A252DD11);
+inline constexpr Wide kDegreesToRadians = 0.01745329252;
 
 // x × 0.01745329252, with x rounded to a Real first.
 inline Wide DegToRad(Wide x, CallSite site = CallSite::Here()) {

@@ -1,21 +1,22 @@
-#include "engine/reverse_conversion.hpp"
+// From a Hegira date back to the Miladi dates that convert to it: the civil
+// days around the mean estimate of the Hegira date are converted one by one,
+// each named by the engine's own day numbers.
 
 #include <cmath>
 #include <cstdint>
 
+#include "engine/constants.hpp"
+#include "engine/conversion.hpp"
+#include "engine/day_number.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::engine {
 
 namespace {
 
+// A civil day by its count of days from day number 0: day n begins at the
+// midnight of day number n − 0.5.
 using DayCount = std::int64_t;
-
-// The conversion's mean lengths (the binary32 values it uses) and the Julian
-// Date of its Hegira epoch.
-constexpr long double kMeanYear = 354.3670654296875L;
-constexpr long double kMeanMonth = 29.530588150024414L;
-constexpr long double kEpoch = 1948052.5L;
 
 // Where the matches lie, in days from the civil day whose midnight is nearest
 // the mean estimate (epoch + year x mean year + month x mean month + day).
@@ -36,74 +37,79 @@ struct Windows {
 constexpr Windows kNearYears{-2, 3, 27, -29, -26};
 constexpr Windows kFarYears{-3, 7, 24, -30, -23};
 
-// The near years: Julian day numbers from about 4990 BC to AD 10200.
-constexpr DayCount kFirstNearDay = -100000;
-constexpr DayCount kLastNearDay = 5450000;
+// The near years, from about 4990 BC to AD 10200 (Julian Dates −100000 to
+// 5450000).
+constexpr DayCount kFirstNearDay = -2515020;
+constexpr DayCount kLastNearDay = 3034980;
 
-// Beyond this distance from the epoch the day count leaves the range in which
+// Beyond this distance from the epoch the days leave the range in which
 // Miladi years are whole binary32 numbers.
-constexpr long double kFarthestDay = 4.0e9L;
+constexpr Wide kFarthestDay = 4.0e9L;
 
-// The first day of the Gregorian calendar, 15 October 1582.
-constexpr DayCount kFirstGregorianDay = 2299161;
+// DateOfDayNumber gives the civil date of every midnight from about 6300 BC
+// to AD 10090; the days between these two, kept inside that span with a
+// margin, are named by it directly.
+constexpr DayCount kFirstNamedDay = -2900000;  // 13 March 6041 BC
+constexpr DayCount kLastNamedDay = 2900000;    // 6 December 9839
 
-DayCount FloorDiv(DayCount a, DayCount b) {
-  const DayCount q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
+// A calendar gives the same dates again after a whole cycle: the Julian
+// calendar (before kFirstNamedDay) after 4 years of 1461 days, the Gregorian
+// calendar (after kLastNamedDay) after 400 years of 146097 days.
+struct Cycle {
+  DayCount days;
+  DayCount years;
+};
+constexpr Cycle kJulianCycle{1461, 4};
+constexpr Cycle kGregorianCycle{146097, 400};
 
-// The civil date of a Julian day number (the day whose noon is that Julian
-// Date), with historical years: the year before 1 is -1.
-engine::DateTriple CivilDateOf(DayCount day) {
-  DayCount f = day + 1401;
-  if (day >= kFirstGregorianDay) {
-    f += FloorDiv(FloorDiv(4 * day + 274277, 146097) * 3, 4) - 38;
+// The civil date of day `day`, with historical years (the year before 1 is
+// −1). A day beyond the named days is named by the day a whole number of
+// cycles nearer, with the years of those cycles added back.
+MiladiDate CivilDateOf(DayCount day) {
+  DayCount years = 0;
+  if (day > kLastNamedDay) {
+    const DayCount cycles = (day - kLastNamedDay + kGregorianCycle.days - 1) / kGregorianCycle.days;
+    day -= cycles * kGregorianCycle.days;
+    years = cycles * kGregorianCycle.years;
+  } else if (day < kFirstNamedDay) {
+    const DayCount cycles = (kFirstNamedDay - day + kJulianCycle.days - 1) / kJulianCycle.days;
+    day += cycles * kJulianCycle.days;
+    years = -cycles * kJulianCycle.years;
   }
-  const DayCount e = 4 * f + 3;
-  const DayCount g = FloorDiv(e - 1461 * FloorDiv(e, 1461), 4);
-  const DayCount h = 5 * g + 2;
-  const DayCount d = FloorDiv(h - 153 * FloorDiv(h, 153), 5) + 1;
-  const DayCount m = (FloorDiv(h, 153) + 2) % 12 + 1;
-  DayCount y = FloorDiv(e, 1461) - 4716 + FloorDiv(12 + 2 - m, 12);
-  if (y <= 0) --y;
-  return {static_cast<float>(d), static_cast<float>(m), static_cast<float>(y)};
+  // Below 2^22 in magnitude, so the midnight is exact and its date whole.
+  MiladiDate date = DateOfDayNumber(static_cast<Real>(day) - 0.5f);
+  date.year = static_cast<Real>(static_cast<DayCount>(date.year) + years);
+  return date;
 }
 
 bool IsWhole(float value) { return std::isfinite(value) && std::floor(value) == value; }
 
-bool CanBeConverted(engine::DateTriple hegira) {
+bool CanBeConverted(const HegiraDate& hegira) {
   return IsWhole(hegira.day) && hegira.day >= 1 && IsWhole(hegira.month) && hegira.month >= 1 &&
          hegira.month <= 12 && IsWhole(hegira.year) && hegira.year != 0;
 }
 
-bool SameDate(engine::DateTriple a, engine::DateTriple b) {
-  return a.day == b.day && a.month == b.month && a.year == b.year;
-}
-
 }  // namespace
 
-std::vector<engine::DateTriple> MiladiDatesOf(engine::Calendar& calendar,
-                                              engine::DateTriple hegira) {
-  std::vector<engine::DateTriple> matches;
+std::vector<Conversion> Converter::MiladiDatesOf(const HegiraDate& hegira) {
+  std::vector<Conversion> matches;
   if (!CanBeConverted(hegira)) return matches;
 
   // Mean months are counted from the epoch: count 0 of a mean year is month 12
   // of the year before, so month m of year y starts m mean months into the
   // mean year y (the conversion's years skip 0).
-  const long double year = hegira.year < 0 ? hegira.year + 1.0L : hegira.year;
-  const long double offset =
-      year * kMeanYear + hegira.month * kMeanMonth + hegira.day;
+  const Wide year = hegira.year < 0 ? Wide{hegira.year} + kOne : Wide{hegira.year};
+  const Wide offset = year * kMeanLunarYear + Wide{hegira.month} * kMeanLunarMonth + hegira.day;
   if (!(std::fabs(offset) < kFarthestDay)) RaiseFault(error::kOverflow);
-  // The Julian day number of the day whose midnight is nearest the estimate.
-  const DayCount centre = static_cast<DayCount>(std::floor(kEpoch + offset + 1.0L));
+  // The day whose midnight is nearest the estimate: the Julian Date of the
+  // epoch plus the offset, then from Julian Dates to day numbers.
+  const DayCount centre = static_cast<DayCount>(FloorWide((offset - kHegiraEpochOffset) + kOne)) -
+                          static_cast<DayCount>(kJulianDateOfOrigin);
 
   const auto try_days = [&](int first, int last) {
     for (DayCount day = centre + first; day <= centre + last; ++day) {
-      const engine::DateTriple miladi = CivilDateOf(day);
-      engine::PrepareConversion(calendar);
-      const engine::DateTriple converted =
-          engine::ConvertToHegira(calendar, miladi.day, miladi.month, miladi.year);
-      if (SameDate(converted, hegira)) matches.push_back(miladi);
+      const Conversion conversion = Convert(CivilDateOf(day));
+      if (SameDate(conversion.hegira, hegira)) matches.push_back(conversion);
     }
   };
   const Windows& windows =

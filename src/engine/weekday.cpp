@@ -1,18 +1,17 @@
-// The weekday table and the weekday of the recorded Julian date.
+// The weekday table and the weekday of a Julian date.
 
-#include <string_view>
+#include "engine/weekday.hpp"
 
-#include "engine/calendar.hpp"
+#include "engine/constants.hpp"
 
 namespace quorvantel::engine {
 namespace {
 
 constexpr std::string_view kWeekdayData = " SUNDAY,MONDAY,TUESDAY,WEDNESDAY,THURSDAY,FRIDAY,SATURDAY";
 
-constexpr Wide kSeven = Bits32(0x40E00000);
-constexpr Wide kThree = Bits32(0x40400000);
-constexpr Wide kEight = Bits32(0x41000000);
-constexpr Wide kMinusSeven = Bits32(0xC0E00000);
+constexpr Wide kSeven = 7.0f;
+constexpr Wide kEight = 8.0f;
+constexpr Wide kMinusSeven = -7.0f;
 
 // Reads the next item of a data list: items end at a comma; blanks, tabs and
 // line feeds in front of an item and blanks at its end are not part of it.
@@ -32,24 +31,24 @@ std::string_view NextItem(std::string_view& list) {
 
 }  // namespace
 
-void LoadWeekdayTable(Calendar& calendar) {
+void LoadWeekdayTable(WeekdayTable& table) {
   std::string_view list = kWeekdayData;
-  for (std::size_t entry = 1; entry <= 7; ++entry) {
-    calendar.weekday_table[entry] = std::string(NextItem(list));
-  }
+  for (std::size_t entry = 1; entry <= 7; ++entry) table[entry] = std::string(NextItem(list));
 }
 
-std::string_view WeekdayOf(const Calendar& calendar) {
-  const Wide weeks = Store(Wide{calendar.recorded_julian_date} / kSeven);
+Weekday WeekdayOf(Real julian_date) {
+  const Wide weeks = Store(Wide{julian_date} / kSeven);
   const Wide whole_weeks = Store(FloorReal(weeks));
   const Wide part_of_week = Store(weeks - whole_weeks);
   // The midnight at Julian Date 0.5 began a Tuesday (entry 3): the part of
   // the week counts from there.
   Real entry = Store(TruncReal(part_of_week * kSeven + kThree));
   if (entry >= kEight) entry = Store(entry + kMinusSeven);
+  // The part of the week lies in [0, 1), so the entry is 1 to 7 for every
+  // Julian date that gets this far.
   const int index = ToIndex(entry);
-  if (index < 0 || index > 7) RaiseFault(error::kIllegalFunctionCall);
-  return calendar.weekday_table[static_cast<std::size_t>(index)];
+  if (index < 1 || index > 7) RaiseFault(error::kIllegalFunctionCall);
+  return static_cast<Weekday>(index);
 }
 
 }  // namespace quorvantel::engine

@@ -112,8 +112,6 @@ int DigitCount(std::uint32_t digits) {
   return count;
 }
 
-}  // namespace
-
 // A whole number below 10^7 (every date field the program shows is one) has
 // at most seven digits, which both roundings leave as they are: its digits
 // are those of the integer itself.
@@ -126,6 +124,8 @@ bool SmallWholeNumber(std::uint32_t magnitude_bits, std::uint32_t& value) {
   value = significand >> fraction_bits;
   return value < kTenTo7;
 }
+
+}  // namespace
 
 DisplayDigits DisplayDigitsOf(std::uint32_t magnitude_bits) {
   if (std::uint32_t whole = 0; SmallWholeNumber(magnitude_bits, whole)) {

@@ -52,6 +52,7 @@ void Renderer::SetSize(TerminalSize size) {
 }
 
 void Renderer::Invalidate() {
+  notice_current_ = false;
   whole_ = true;
   shown_.fill(kUnknown);
   attribute_ = -1;
@@ -226,7 +227,7 @@ void Renderer::AppendBlanks(int row, int column, int count, std::string& out) co
 }
 
 void Renderer::RenderNotice(std::string& out) {
-  if (notice_shown_) return;
+  if (notice_current_) return;
   const std::string notice = "Screen too small: needs " + std::to_string(kMinimumSize.columns) + "x" +
                              std::to_string(kMinimumSize.rows) + ", has " + std::to_string(size_.columns) +
                              "x" + std::to_string(size_.rows);
@@ -264,10 +265,12 @@ void Renderer::RenderNotice(std::string& out) {
   visible_ = false;
   shape_.reset();
   notice_shown_ = true;
+  notice_current_ = true;
 }
 
 void Renderer::LeaveNotice(std::string& out) {
   notice_shown_ = false;
+  notice_current_ = false;
   if (options_.keep_unwritten) {
     if (sent_colour_ && attribute_ != kOwnColours) {
       out += kNormalAttributes;

@@ -132,7 +132,10 @@ class Renderer {
   Cells shown_{};
   std::array<bool, kCellCount> painted_{};
   bool whole_ = true;          // nothing shown is known: repaint everything
-  bool notice_shown_ = false;
+  bool notice_shown_ = false;  // the notice is on the terminal: erase it first
+  // The notice on the terminal is the one for its size, undisturbed; a
+  // resize or Invalidate has it written again.
+  bool notice_current_ = false;
   int notice_row_ = 0, notice_column_ = 0, notice_length_ = 0;
   int attribute_ = -1;         // the SGR state of the terminal: -1 unknown, kOwnColours, or a PC attribute
   int row_ = 0, column_ = 0;   // where the terminal's cursor is, 0 unknown

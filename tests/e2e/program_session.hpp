@@ -1,10 +1,13 @@
 #pragma once
 // Runs the real program in a directory of its own on a pseudo-terminal and
 // shows what it writes in a terminal emulator (support/screen_session.hpp).
-// Standard input and standard output can be files instead of the terminal.
+// Standard input and standard output can be files instead of the terminal;
+// a test can also start it in a way of its own (Launch).
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "support/screen_session.hpp"
@@ -31,7 +34,9 @@ class ProgramSession : public ScreenSession {
     return PumpUntil(shown, 3000);
   }
 
-  void Start(const std::filesystem::path& directory, const Streams& streams = {}) {
+  // How Start(directory, streams) starts the program; a test may change it
+  // and start it so with Start(launch).
+  static Launch ProgramLaunch(const std::filesystem::path& directory, const Streams& streams = {}) {
     Launch launch;
     launch.program = QV_PROGRAM;
     launch.environment = {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
@@ -44,7 +49,11 @@ class ProgramSession : public ScreenSession {
       launch.output = Stream::kFile;
       launch.output_file = streams.output;
     }
-    ScreenSession::Start(launch);
+    return launch;
+  }
+  using ScreenSession::Start;
+  void Start(const std::filesystem::path& directory, const Streams& streams = {}) {
+    ScreenSession::Start(ProgramLaunch(directory, streams));
   }
 
   // The program's wait status once it has ended, -1 if it has not within
@@ -58,6 +67,30 @@ class ProgramSession : public ScreenSession {
     }
     const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
     const std::optional<Ending> ending = PtyProcess::WaitForEnd(std::max(left, milliseconds(0)));
+    return ending ? ending->status : -1;
+  }
+
+  // The same, a key typed only while some row shows `prompt` (the report's
+  // "Hit any key"), so that none goes to the form meanwhile, and only while
+  // the program holds the terminal: once it has given it back, the terminal
+  // would echo the key on the screen. A key comes every 100 ms, or 500 ms
+  // after one that the program answered with output (it is ending then).
+  int WaitForEndAnswering(std::string_view prompt, int limit = 5000) {
+    Clock::time_point typed{};
+    std::size_t output_then = 0;
+    PtyProcess::PumpUntil(
+        [&] {
+          if (Ended()) return true;
+          const milliseconds interval(output().size() > output_then ? 500 : 100);
+          if (Clock::now() - typed >= interval && RowHolding(prompt) != 0 && !Echoes()) {
+            Type(" ", milliseconds(100));
+            typed = Clock::now();
+            output_then = output().size();
+          }
+          return false;
+        },
+        milliseconds(limit));
+    const std::optional<Ending> ending = PtyProcess::WaitForEnd(milliseconds(0));
     return ending ? ending->status : -1;
   }
 };

@@ -72,14 +72,10 @@ TEST(DayNumber, HugeYearOverflows) {
   EXPECT_EQ(FaultOf([] { DayNumberOfDate(1, 1, 1e30f); }), std::nullopt);
 }
 
-// Every day from 1 January 4713 BC to 31 December 9999, at midnight and at
-// noon: consecutive days have consecutive day numbers, and the day number
-// leads back to the date.
-class EveryDay : public ::testing::TestWithParam<int> {};
-
-TEST_P(EveryDay, RoundTripsAtMidnightAndNoon) {
-  const int first_year = testing::FirstYearOfBlock(GetParam());
-  const int last_year = testing::LastYearOfBlock(GetParam());
+// Every day of the years first to last, at midnight and at noon:
+// consecutive days have consecutive day numbers, and the day number leads
+// back to the date.
+void ExpectRoundTrips(int first_year, int last_year) {
   Real expected = DayNumberOfDate(1, 1, static_cast<Real>(first_year));
   int failures = 0;
   testing::ForEachDay(first_year, last_year, [&](int day, int month, int year) {
@@ -104,6 +100,17 @@ TEST_P(EveryDay, RoundTripsAtMidnightAndNoon) {
   const Real next_year = static_cast<Real>(last_year == -1 ? 1 : last_year + 1);
   EXPECT_EQ(expected, DayNumberOfDate(1, 1, next_year));
 }
+
+// From 1 January 4713 BC to 31 December 9999.
+class EveryDay : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryDay, RoundTripsAtMidnightAndNoon) {
+  ExpectRoundTrips(testing::FirstYearOfBlock(GetParam()), testing::LastYearOfBlock(GetParam()));
+}
+
+// The earlier years whose days the reverse conversion names by their
+// midnights (from 13 March 6041 BC).
+TEST(DayNumber, EveryDayOfTheYears6041To4714BCRoundTrips) { ExpectRoundTrips(-6041, -4714); }
 
 INSTANTIATE_TEST_SUITE_P(YearBlocks, EveryDay, ::testing::Range(0, testing::kYearBlocks));
 

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/calendar.hpp"
+#include "engine/weekday.hpp"
 #include "fault_matchers.hpp"
 
 namespace quorvantel::engine {
@@ -20,7 +21,7 @@ bool EndsAsAllowed(Calendar& calendar, Real day, Real month, Real year) {
   PrepareConversion(calendar);
   const std::optional<int> fault = FaultOf([&] {
     ConvertToHegira(calendar, day, month, year);
-    WeekdayOf(calendar);
+    WeekdayOf(calendar.recorded_julian_date);
   });
   return !fault || *fault == error::kIllegalFunctionCall || *fault == error::kOverflow;
 }
@@ -33,7 +34,6 @@ TEST(OddInputs, SpecialValuesEndWithAResultOrAnArithmeticFault) {
                          -700000, -2e6f, 3.7e8f, 1e20f, std::numeric_limits<Real>::max(),
                          std::numeric_limits<Real>::lowest()};
   Calendar calendar;
-  LoadWeekdayTable(calendar);
   for (const Real d : values) {
     for (const Real m : values) {
       for (const Real y : values) {
@@ -46,7 +46,6 @@ TEST(OddInputs, SpecialValuesEndWithAResultOrAnArithmeticFault) {
 TEST(OddInputs, RandomBitPatternsEndWithAResultOrAnArithmeticFault) {
   std::mt19937 random(622);
   Calendar calendar;
-  LoadWeekdayTable(calendar);
   for (int i = 0; i < 20000; ++i) {
     const Real d = std::bit_cast<Real>(static_cast<std::uint32_t>(random()));
     const Real m = std::bit_cast<Real>(static_cast<std::uint32_t>(random()));

@@ -1,4 +1,4 @@
-#include "engine/reverse_conversion.hpp"
+#include "engine/conversion.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "engine/fault.hpp"
+#include "weekday_printer.hpp"
 
 namespace quorvantel::engine {
 namespace {
 
 using engine::DateTriple;
-
-bool SameDate(const DateTriple& a, const DateTriple& b) {
-  return a.day == b.day && a.month == b.month && a.year == b.year;
-}
 
 std::string Show(const DateTriple& date) {
   return std::to_string(static_cast<long>(date.day)) + "/" +
@@ -49,12 +46,7 @@ void ForEachCivilDay(int first, int last, int step,
 
 class ReverseConversion : public ::testing::Test {
  protected:
-  ReverseConversion() { engine::LoadWeekdayTable(calendar_); }
-
-  DateTriple Forward(const DateTriple& miladi) {
-    engine::PrepareConversion(calendar_);
-    return engine::ConvertToHegira(calendar_, miladi.day, miladi.month, miladi.year);
-  }
+  DateTriple Forward(const DateTriple& miladi) { return converter_.Convert(miladi).hegira; }
 
   // Converts each visited day forward and back and returns the days that the
   // reverse did not find (at most a few, for the message).
@@ -66,13 +58,15 @@ class ReverseConversion : public ::testing::Test {
       ++*days;
       const DateTriple hegira = Forward(miladi);
       bool found = false;
-      for (const DateTriple& match : MiladiDatesOf(calendar_, hegira)) found |= SameDate(match, miladi);
+      for (const Conversion& match : converter_.MiladiDatesOf(hegira)) {
+        found |= SameDate(match.miladi, miladi);
+      }
       if (!found && misses++ < 5) missed += " " + Show(miladi) + " -> " + Show(hegira);
     });
     return missed;
   }
 
-  engine::Calendar calendar_{};
+  Converter converter_;
 };
 
 TEST_F(ReverseConversion, FindsEveryMatchInOrder) {
@@ -101,11 +95,16 @@ TEST_F(ReverseConversion, FindsEveryMatchInOrder) {
       {{29, 6, 874}, {{4, 12, 1469}, {2, 1, 1470}}},
   };
   for (const Case& c : cases) {
-    const std::vector<DateTriple> found = MiladiDatesOf(calendar_, c.hegira);
+    const std::vector<Conversion> found = converter_.MiladiDatesOf(c.hegira);
     ASSERT_EQ(found.size(), c.miladi.size()) << Show(c.hegira);
     for (std::size_t i = 0; i < found.size(); ++i) {
-      EXPECT_TRUE(SameDate(found[i], c.miladi[i]))
-          << Show(c.hegira) << " match " << i << ": " << Show(found[i]);
+      EXPECT_TRUE(SameDate(found[i].miladi, c.miladi[i]))
+          << Show(c.hegira) << " match " << i << ": " << Show(found[i].miladi);
+      // Each match comes with its whole conversion, as Convert gives it.
+      const Conversion forward = Converter{}.Convert(c.miladi[i]);
+      EXPECT_TRUE(SameDate(found[i].hegira, c.hegira));
+      EXPECT_EQ(found[i].weekday, forward.weekday) << Show(c.miladi[i]);
+      EXPECT_EQ(found[i].julian_date, forward.julian_date) << Show(c.miladi[i]);
     }
   }
 }
@@ -116,13 +115,13 @@ TEST_F(ReverseConversion, ValuesNoConversionGivesHaveNoMatch) {
       {0, 1, 1445},  {-3, 1, 1445}, {1, 1, 0},      {1, 1, __builtin_inff()},
   };
   for (const DateTriple& hegira : impossible) {
-    EXPECT_TRUE(MiladiDatesOf(calendar_, hegira).empty()) << Show(hegira);
+    EXPECT_TRUE(converter_.MiladiDatesOf(hegira).empty()) << Show(hegira);
   }
 }
 
 TEST_F(ReverseConversion, AYearBeyondTheDayCountOverflows) {
   try {
-    MiladiDatesOf(calendar_, {1, 1, 1e30f});
+    converter_.MiladiDatesOf({1, 1, 1e30f});
     FAIL() << "no fault";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.number(), error::kOverflow);
@@ -152,6 +151,14 @@ TEST_F(ReverseConversion, FindsSampledDaysBeforeTheYear1) {
   long days = 0;
   EXPECT_EQ(RoundTrip(-4713, -1, 379, &days), "");
   EXPECT_GT(days, 4000);
+}
+
+// Before about 6040 BC and after about AD 9840 the days are named through
+// whole cycles of the calendar.
+TEST_F(ReverseConversion, FindsSampledDaysOfTheYears15000To4714BC) {
+  long days = 0;
+  EXPECT_EQ(RoundTrip(-15000, -4714, 379, &days), "");
+  EXPECT_GT(days, 9000);
 }
 
 TEST_F(ReverseConversion, FindsSampledDaysAfterTheYear9999) {

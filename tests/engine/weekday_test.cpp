@@ -3,18 +3,22 @@
 #include <string_view>
 
 #include "engine/calendar.hpp"
+#include "engine/weekday.hpp"
+#include "weekday_printer.hpp"
 
 namespace quorvantel::engine {
 namespace {
 
 TEST(WeekdayTable, HoldsTheNamesInEntriesOneToSeven) {
-  Calendar calendar;
-  LoadWeekdayTable(calendar);
+  WeekdayTable table;
+  LoadWeekdayTable(table);
   const std::string_view expected[] = {"", "SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY",
                                        "THURSDAY", "FRIDAY", "SATURDAY"};
   for (std::size_t entry = 0; entry < 8; ++entry) {
-    EXPECT_EQ(calendar.weekday_table[entry], expected[entry]) << entry;
+    EXPECT_EQ(table[entry], expected[entry]) << entry;
   }
+  EXPECT_EQ(WeekdayName(table, Weekday::kSunday), "SUNDAY");
+  EXPECT_EQ(WeekdayName(table, Weekday::kSaturday), "SATURDAY");
 }
 
 struct WeekdayCase {
@@ -36,25 +40,36 @@ const WeekdayCase kWeekdayCases[] = {
 
 TEST(WeekdayOf, NamesTheEnteredDay) {
   Calendar calendar;
-  LoadWeekdayTable(calendar);
+  WeekdayTable table;
+  LoadWeekdayTable(table);
   for (const WeekdayCase& c : kWeekdayCases) {
     SCOPED_TRACE(::testing::Message() << c.date.day << "." << c.date.month << "." << c.date.year);
     PrepareConversion(calendar);
     ConvertToHegira(calendar, c.date.day, c.date.month, c.date.year);
     EXPECT_EQ(calendar.recorded_julian_date, c.julian_date);
-    EXPECT_EQ(WeekdayOf(calendar), c.name);
+    EXPECT_EQ(WeekdayName(table, WeekdayOf(calendar.recorded_julian_date)), c.name);
   }
 }
 
 TEST(WeekdayOf, FollowsEveryMidnightThroughTheWeek) {
-  Calendar calendar;
-  LoadWeekdayTable(calendar);
   // ⌊JD⌋ mod 7 = 0 ... 6 selects TUESDAY ... MONDAY.
-  const std::string_view cycle[] = {"TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY",
-                                    "SATURDAY", "SUNDAY", "MONDAY"};
+  const Weekday cycle[] = {Weekday::kTuesday, Weekday::kWednesday, Weekday::kThursday,
+                           Weekday::kFriday,  Weekday::kSaturday,  Weekday::kSunday,
+                           Weekday::kMonday};
   for (int day = 0; day < 14; ++day) {
-    calendar.recorded_julian_date = 2451540.5f + static_cast<Real>(day);  // ⌊JD⌋ mod 7 = 0 at day 0
-    EXPECT_EQ(WeekdayOf(calendar), cycle[day % 7]) << day;
+    const Real julian_date = 2451540.5f + static_cast<Real>(day);  // ⌊JD⌋ mod 7 = 0 at day 0
+    EXPECT_EQ(WeekdayOf(julian_date), cycle[day % 7]) << day;
+  }
+}
+
+TEST(WeekdayOf, AJulianDateThatIsNoNumberOverflows) {
+  for (const Real julian_date : {__builtin_nanf(""), __builtin_inff(), -__builtin_inff()}) {
+    try {
+      WeekdayOf(julian_date);
+      ADD_FAILURE() << julian_date << ": no fault";
+    } catch (const Fault& fault) {
+      EXPECT_EQ(fault.number(), error::kOverflow) << julian_date;
+    }
   }
 }
 

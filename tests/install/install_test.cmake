@@ -25,7 +25,7 @@ run_step("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${pr
 
 # The program, its man page, and the engine as a package.
 foreach(file bin/quorvantel share/man/man1/quorvantel.1
-             include/quorvantel/engine/calendar.hpp include/quorvantel/engine/fault.hpp
+             include/quorvantel/engine/conversion.hpp include/quorvantel/engine/fault.hpp
              lib/cmake/Quorvantel/QuorvantelConfig.cmake
              lib/cmake/Quorvantel/QuorvantelConfigVersion.cmake)
   if(NOT EXISTS ${prefix}/${file})

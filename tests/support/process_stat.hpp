@@ -1,6 +1,7 @@
 #pragma once
 // What the kernel shows of a running process in /proc/<pid>/stat: its state
-// letter and the processor time it has used.
+// letter and the processor time it has used; and in /proc/<pid>/io, how
+// much it has read.
 
 #include <sys/types.h>
 
@@ -44,5 +45,18 @@ class ProcessStat {
   bool found_ = false;
   std::vector<std::string> fields_;
 };
+
+// The bytes the process has taken in through read calls so far (the "rchar"
+// line of /proc/<pid>/io: every descriptor, the terminal's keys included),
+// -1 when that cannot be read.
+inline long long BytesReadBy(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  for (std::string name; in >> name;) {
+    long long value = -1;
+    if (!(in >> value)) break;
+    if (name == "rchar:") return value;
+  }
+  return -1;
+}
 
 }  // namespace quorvantel::testing

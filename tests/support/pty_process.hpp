@@ -4,8 +4,9 @@
 // session and runs the program in a process group of its own in the
 // foreground, so that the terminal's signals and job control (SIGTSTP,
 // SIGCONT) reach it as they reach a user's program. Standard input and
-// standard output can be pipes or files instead of the terminal, and the
-// program can also run with no terminal at all.
+// standard output can be pipes or files instead of the terminal, any
+// standard stream can be closed, and the program can also run with no
+// terminal at all, or on one that is not its controlling terminal.
 //
 // What the program writes is read all the time, so that it never blocks on
 // its output; the terminal's bytes also go to a screen of the test's (a
@@ -39,6 +40,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "support/process_stat.hpp"
 #include "support/pseudo_terminal.hpp"
@@ -82,6 +84,16 @@ struct Launch {
   // otherwise in a session with no terminal at all, standard error going
   // where standard output goes (and neither of them the terminal).
   bool on_terminal = true;
+  // With on_terminal: whether the terminal is the program's controlling
+  // terminal too. Without, its session has none (as setsid(1) starts a
+  // program), while its streams are on the terminal all the same.
+  bool controlling_terminal = true;
+  // Standard streams (0, 1, 2) the program starts with closed, whatever is
+  // given for them above, as a parent's `<&-` or `2>&-` leaves them.
+  std::vector<int> closed{};
+  // Signals the program starts with ignored, as a parent such as nohup
+  // leaves them; every other signal has its default action.
+  std::vector<int> ignored_signals{};
 };
 
 class PtyProcess {
@@ -173,6 +185,19 @@ class PtyProcess {
   // within `limit` (the program does not read them) or the terminal is gone.
   bool Type(std::string_view bytes, milliseconds limit = milliseconds(5000)) {
     return WriteWhileReading(pty_.master(), bytes, limit);
+  }
+  // Keys typed as Type types them, then output read until the program has
+  // taken them in (read them from the terminal, whatever it then does with
+  // them); false when they could not go or were not seen taken within
+  // `limit` or before the program ended, or when what the program reads
+  // cannot be counted.
+  bool TypeAndAwaitRead(std::string_view bytes, milliseconds limit = milliseconds(5000)) {
+    const long long before = BytesRead();
+    if (before < 0 || !Type(bytes, limit)) return false;
+    const auto wanted = before + static_cast<long long>(bytes.size());
+    bool taken = false;
+    PumpUntil([&] { return (taken = BytesRead() >= wanted) || Ended(); }, limit);
+    return taken;
   }
   // Bytes for the program's standard input: the piped input when it has
   // one, the keys of the terminal otherwise.
@@ -281,10 +306,19 @@ class PtyProcess {
 
   // The terminal's modes, as `stty -g` prints them.
   std::string Stty() const { return pty_.Settings(); }
+  // Whether the terminal echoes what is typed now: a key typed while it
+  // does is shown on the screen by the terminal itself.
+  bool Echoes() const {
+    termios modes{};
+    return ::tcgetattr(pty_.master(), &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+  }
 
   // The state letter of /proc/<pid>/stat ('T' while stopped), '?' when the
   // program is not there.
   char State() const { return ProcessStat(program_).Field(3)[0]; }
+  // The bytes the program has taken in through read calls so far, from
+  // every descriptor; -1 when it is not there or that cannot be read.
+  long long BytesRead() const { return program_ > 0 ? BytesReadBy(program_) : -1; }
   // User and system processor time the program has used, in clock ticks;
   // -1 when it is not there.
   long ProcessorTicks() const {
@@ -324,7 +358,8 @@ class PtyProcess {
     std::sort(std::begin(keep), std::end(keep));
     CloseAllBut({keep[0], keep[1], keep[2], keep[3]});
     ::setsid();
-    if (slave >= 0) ::ioctl(slave, TIOCSCTTY, 0);
+    const bool controlling = slave >= 0 && launch.controlling_terminal;
+    if (controlling) ::ioctl(slave, TIOCSCTTY, 0);
     int go[2];
     if (::pipe(go) != 0) ::_exit(127);
     const pid_t child = ::fork();
@@ -339,7 +374,7 @@ class PtyProcess {
       RunProgram(launch, slave, input, output);
     }
     ::setpgid(child, child);
-    if (slave >= 0) {
+    if (controlling) {
       ::signal(SIGTTOU, SIG_IGN);
       ::tcsetpgrp(slave, child);
     }
@@ -359,10 +394,12 @@ class PtyProcess {
   }
 
   // The program, in the stand-in's child: its streams, its directory, a
-  // clean start (default signal handling, nothing blocked, no core dump,
-  // which would be a file left behind), and only the given environment.
+  // clean start (default signal handling but for the signals it is to
+  // ignore, nothing blocked, no core dump, which would be a file left
+  // behind), and only the given environment.
   [[noreturn]] static void RunProgram(const Launch& launch, int slave, int input, int output) {
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) ::signal(signal_number, SIG_DFL);
+    for (int signal_number : launch.ignored_signals) ::signal(signal_number, SIG_IGN);
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -386,6 +423,9 @@ class PtyProcess {
     ::dup2(out, 1);
     ::dup2(error, 2);
     ::closefrom(3);
+    for (int fd : launch.closed) {
+      if (fd >= 0 && fd <= 2) ::close(fd);
+    }
     ::clearenv();
     for (const auto& [name, value] : launch.environment) ::setenv(name.c_str(), value.c_str(), 1);
     ::execl(launch.program.c_str(), launch.program.c_str(), static_cast<char*>(nullptr));

@@ -253,6 +253,39 @@ TEST(Renderer, SmallTerminalShowsANoticeUntilResized) {
   EXPECT_TRUE(terminal.cursor_visible());
 }
 
+// The notice is written again when it may no longer be what the terminal
+// shows: at another size that is still too small (with that size in it), and
+// after the terminal was disturbed.
+TEST(Renderer, SmallTerminalNoticeFollowsResizeAndInvalidate) {
+  EmulatedTerminal terminal(20, 60);
+  Renderer renderer;
+  renderer.SetSize({20, 60});
+  const ScreenMemory screen = Pattern();
+  std::string out;
+  renderer.Render(screen, kUnderlineAt5x10, out);
+  terminal.Feed(out);
+
+  terminal.Resize(kRows, 79);
+  renderer.SetSize({kRows, 79});
+  terminal.Feed("\x1b[0m\x1b[2J");  // a terminal may blank itself on a resize
+  out.clear();
+  renderer.Render(screen, kUnderlineAt5x10, out);
+  terminal.Feed(out);
+  const std::string notice = "Screen too small: needs 80x24, has 79x25";
+  EXPECT_EQ(terminal.Row(13), std::string((79 - notice.size()) / 2, ' ') + notice);
+
+  terminal.Feed("\x1b[0m\x1b[2J");  // another program drew meanwhile
+  renderer.Invalidate();
+  out.clear();
+  renderer.Render(screen, kUnderlineAt5x10, out);
+  terminal.Feed(out);
+  EXPECT_EQ(terminal.Row(13), std::string((79 - notice.size()) / 2, ' ') + notice);
+  EXPECT_FALSE(terminal.cursor_visible());
+  out.clear();
+  renderer.Render(screen, kUnderlineAt5x10, out);
+  EXPECT_EQ(out, "");  // still written once per disturbance
+}
+
 TEST(Renderer, InvalidateRepaintsEverything) {
   EmulatedTerminal terminal(kRows, kColumns);
   Renderer renderer;

@@ -7,16 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "dialogue/form_layout.hpp"
 #include "e2e/program_session.hpp"
-#include "support/pty_process.hpp"
-#include "support/scratch_directory.hpp"
+#include "support/in_scratch_directory.hpp"
 
 namespace quorvantel::testing {
 namespace {
+
+using namespace dialogue;  // the form's layout
 
 // Nineteen lines of the user's, every third in colour, the cursor below them.
 std::string UserText() {
@@ -37,28 +39,47 @@ struct PlainRun {
   bool form_seen = false;
 };
 
-PlainRun RunOn(const Environment& environment) {
-  const ScratchDirectory directory("qv-plain");
-  PtyProcess program(25, 80);
-  program.WriteToTerminal(UserText());
-  program.PumpUntil([&] { return program.terminal().CursorRow() == 20; }, 3000);
-  PlainRun run;
-  run.before = Capture(program.terminal(), 25, 80);
-  const std::string modes = program.Stty();
-  const std::size_t users = program.output().size();
-  program.Start({QV_PROGRAM, environment, directory.path(), {}, {}, std::nullopt});
-  run.form_seen = program.PumpUntil([&] { return program.terminal().Row(10).find("Day    >  ?") != std::string::npos; }, 5000);
-  program.Pump(100);
-  run.during = Capture(program.terminal(), 25, 80);
-  program.Type("15\r3\r2024\r");
-  program.PumpUntil([&] { return program.terminal().Row(13).find("Any more Y/N ?") != std::string::npos; }, 5000);
-  program.Type("n");
-  run.status = program.WaitForEnd(5000);
-  run.after = Capture(program.terminal(), 25, 80);
-  run.sent = program.output().substr(users);  // what the program sent
-  EXPECT_EQ(program.Stty(), modes);
-  return run;
-}
+class PlainTerminal : public InScratchDirectory {
+ protected:
+  PlainTerminal() : InScratchDirectory("qv-plain") {}
+
+  PlainRun RunOn(const Environment& environment) {
+    ProgramSession program;
+    PlainRun run;
+    EXPECT_TRUE(program.ShowBeforeStart(UserText(), [&] { return program.terminal().CursorRow() == 20; }));
+    run.before = program.Image();
+    const std::string modes = program.Stty();
+    const std::size_t users = program.output().size();
+    Launch launch = ProgramSession::ProgramLaunch(directory());
+    launch.environment = environment;
+    EXPECT_TRUE(program.Start(launch));
+    // The whole form is drawn once its bottom border is there and the
+    // cursor has gone to the day's entry, the last thing a frame places.
+    const EmulatedTerminal& terminal = program.terminal();
+    const auto drawn = [&](int row, int column) {
+      const char32_t glyph = terminal.Cell(row, column).glyph;
+      return glyph != U' ' && glyph != 0;
+    };
+    run.form_seen = program.PumpUntil(
+        [&] {
+          return terminal.Row(kDayRow).find("Day    >  ?") != std::string::npos &&
+                 drawn(kFrameBottomRow, kFrameColumn) && drawn(kFrameBottomRow, kFrameLastColumn) &&
+                 terminal.CursorRow() == kDayRow && terminal.CursorColumn() == kEntryColumn + 2;
+        },
+        5000);
+    run.during = program.Image();
+    EXPECT_TRUE(program.Type("15\r3\r2024\r"));
+    EXPECT_TRUE(program.PumpUntil(
+        [&] { return terminal.Row(kQuestionRow).find("Any more Y/N ?") != std::string::npos; }, 5000));
+    EXPECT_TRUE(program.Type("n"));
+    run.status = program.WaitForEnd(5000);
+    EXPECT_TRUE(program.output_complete());
+    run.after = program.Image();
+    run.sent = program.output().substr(users);  // what the program sent
+    EXPECT_EQ(program.Stty(), modes);
+    return run;
+  }
+};
 
 // The cells of one row of an image.
 std::vector<ScreenImage::Cell> RowCells(const ScreenImage& image, int row, int from = 1, int to = 80) {
@@ -83,7 +104,7 @@ void ExpectUserTextKept(const PlainRun& run) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowCells(run.after, row), RowCells(run.before, row)) << "row " << row;
 }
 
-TEST(PlainTerminal, LinuxConsoleKeepsTheUsersTextAroundTheForm) {
+TEST_F(PlainTerminal, LinuxConsoleKeepsTheUsersTextAroundTheForm) {
   const PlainRun run = RunOn({{"TERM", "linux"}, {"LC_ALL", "C.UTF-8"}});
   ExpectUserTextKept(run);
   EXPECT_EQ(run.sent.find("\x1b[2J"), std::string::npos) << "the screen was erased";
@@ -91,11 +112,11 @@ TEST(PlainTerminal, LinuxConsoleKeepsTheUsersTextAroundTheForm) {
   // Its own cursor shapes, and the default one given back at the end.
   EXPECT_NE(run.sent.find("\x1b[?2c"), std::string::npos);
   EXPECT_TRUE(run.sent.ends_with("\x1b[?0c\x1b[?25h") || run.sent.ends_with("\x1b[?0c"))
-      << ::testing::PrintToString(run.sent.substr(run.sent.size() - 40));
+      << ::testing::PrintToString(run.sent.substr(run.sent.size() - std::min<std::size_t>(run.sent.size(), 40)));
   EXPECT_EQ(run.sent.find(" q"), std::string::npos);
 }
 
-TEST(PlainTerminal, Vt100GetsNothingItsEntryLacks) {
+TEST_F(PlainTerminal, Vt100GetsNothingItsEntryLacks) {
   const PlainRun run = RunOn({{"TERM", "vt100"}, {"LC_ALL", "C"}});
   ExpectUserTextKept(run);
   for (const char c : run.sent) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "not ASCII";

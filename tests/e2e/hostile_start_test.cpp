@@ -13,10 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,9 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "e2e/program_session.hpp"
 #include "support/deep_directory.hpp"
-#include "support/pty_process.hpp"
-#include "support/scratch_directory.hpp"
+#include "support/in_scratch_directory.hpp"
 
 namespace quorvantel::testing {
 namespace {
@@ -38,7 +36,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kSnapshotName = "picture.xnq";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kNoScreen = "quorvantel: no terminal to show the screen on: it is not shown";
-const Environment kEnvironment{{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
 constexpr int kEndWithin = 10000;  // milliseconds
 
 std::string ReadText(const fs::path& path) {
@@ -57,9 +54,10 @@ std::string StaleSnapshot() {
 
 // What the case sees and can do while it runs.
 struct Started {
-  PtyProcess& program;
-  fs::path directory;  // where the program runs (empty for a deep one)
-  std::optional<PtyProcess> first_copy;  // another copy in the same directory
+  ProgramSession& program;
+  fs::path directory;  // where the program runs (the base of a deep one)
+  std::optional<ProgramSession> first_copy{};  // another copy in the same directory
+  std::string first_copy_modes{};              // its terminal's modes before it ran
 };
 
 enum class Form {
@@ -68,10 +66,19 @@ enum class Form {
   kNever,         // nothing is drawn on the terminal
 };
 
-struct HostileStart {
+// How the parent starts the program, as a shell would say it (for one,
+// `exec "$QV" <&- > out.txt`).
+struct Parent {
+  std::vector<int> closed{};          // standard streams it closes: <&-, >&-, 2>&-
+  bool output_to_file = false;        // > out.txt
+  bool controlling_terminal = true;   // false: setsid -w "$QV"
+  std::string term = "xterm-256color";
+  std::vector<int> ignored_signals{};  // trap '' HUP
+};
+
+struct HostileCase {
   const char* name = "";
-  // How the shell starts the program; "$QV" is the program.
-  std::string command{};
+  Parent parent{};
   // Typed once the form is on the terminal (or, with no form, once
   // `typed_after` has been shown).
   std::string keys{};
@@ -80,48 +87,48 @@ struct HostileStart {
   std::vector<std::string> on_terminal{};  // texts on the terminal at the end
   std::optional<std::string> out_txt{};    // what out.txt holds at the end
   std::vector<std::string> left{};         // "name size" of what stays in the directory
-  std::function<void(Started&)> before{};      // files or another copy made before the start
-  std::function<void(Started&)> during{};      // once the form is on the terminal, before the keys
-  std::function<void(Started&)> after{};       // further checks once it has ended
+  std::function<void(Started&)> before{};  // files or another copy made before the start
+  std::function<void(Started&)> during{};  // once the form is on the terminal, before the keys
+  std::function<void(Started&)> after{};   // further checks once it has ended
   std::string typed_after{};               // with no form: the text to wait for before typing
   bool deep_directory = false;
 };
 
 const std::string kEntries = "15\r3\r2024\rN";
 
-std::vector<HostileStart> Cases() {
-  std::vector<HostileStart> cases;
+std::vector<HostileCase> Cases() {
+  std::vector<HostileCase> cases;
   cases.push_back({.name = "StandardInputClosed",
-                   .command = "exec \"$QV\" <&-",
+                   .parent = {.closed = {STDIN_FILENO}},
                    .form = Form::kShownBriefly,
                    .status = 1,
                    .on_terminal = {"Input past end of file in module MOXR     at address "},
                    .left = {"picture.xnq 16391"}});
   cases.push_back({.name = "StandardInputClosedAndOutputToAFile",
-                   .command = "exec \"$QV\" <&- > out.txt",
+                   .parent = {.closed = {STDIN_FILENO}, .output_to_file = true},
                    .form = Form::kShownBriefly,
                    .status = 1,
                    .out_txt = "\r\nInput past end of file in module MOXR     at address ",
                    .left = {"picture.xnq 16391"}});
   cases.push_back({.name = "StandardOutputClosed",
-                   .command = "exec \"$QV\" >&-",
+                   .parent = {.closed = {STDOUT_FILENO}},
                    .keys = kEntries,
                    .status = 0,
                    .after = [](Started& run) {
                      EXPECT_NE(run.program.output().find("FRIDAY"), std::string::npos) << "never shown";
                    }});
   cases.push_back({.name = "StandardErrorClosed",
-                   .command = "exec \"$QV\" 2>&-",
+                   .parent = {.closed = {STDERR_FILENO}},
                    .keys = kEntries,
                    .status = 0});
   cases.push_back({.name = "OutputToAFile",
-                   .command = "exec \"$QV\" > out.txt",
+                   .parent = {.output_to_file = true},
                    .keys = "1\r1\r1E30\r",
                    .status = 1,
                    .out_txt = "\r\nOverflow in module MOXR     at address ",
                    .left = {"picture.xnq 16391"}});
   cases.push_back({.name = "OutputToAFileWithoutAControllingTerminal",
-                   .command = "exec /usr/bin/setsid -w \"$QV\" > out.txt",
+                   .parent = {.output_to_file = true, .controlling_terminal = false},
                    .keys = kEntries,
                    .form = Form::kNever,
                    .status = 0,
@@ -136,7 +143,7 @@ std::vector<HostileStart> Cases() {
                        },
                    .typed_after = std::string(kNoScreen)});
   cases.push_back({.name = "OutputToAFileOnADumbTerminal",
-                   .command = "TERM=dumb exec \"$QV\" > out.txt",
+                   .parent = {.output_to_file = true, .term = "dumb"},
                    .keys = kEntries,
                    .form = Form::kNever,
                    .status = 0,
@@ -144,7 +151,7 @@ std::vector<HostileStart> Cases() {
                    .out_txt = "",
                    .typed_after = std::string(kNoScreen)});
   cases.push_back({.name = "HangUpIgnoredByTheParent",
-                   .command = "trap '' HUP; exec \"$QV\"",
+                   .parent = {.ignored_signals = {SIGHUP}},
                    .keys = kEntries,
                    .status = 0,
                    .during = [](Started& run) {
@@ -152,13 +159,11 @@ std::vector<HostileStart> Cases() {
                      EXPECT_EQ(run.program.WaitForEnd(300), -1) << "ended by an ignored hang-up";
                    }});
   cases.push_back({.name = "WorkingDirectoryLongerThanAName",
-                   .command = "exec \"$QV\"",
                    .keys = kEntries,
                    .status = 0,
                    .deep_directory = true});
   cases.push_back(
       {.name = "SecondCopyInTheSameDirectory",
-       .command = "exec \"$QV\"",
        .form = Form::kNever,
        .status = 1,
        .on_terminal = {"Permission denied in module MOXR     at address ",
@@ -166,8 +171,9 @@ std::vector<HostileStart> Cases() {
        .left = {"picture.xnq 16391"},
        .before =
            [](Started& run) {
-             run.first_copy.emplace(25, 80);
-             run.first_copy->Start({QV_PROGRAM, kEnvironment, run.directory, {}, {}, std::nullopt});
+             run.first_copy.emplace();
+             run.first_copy_modes = run.first_copy->Stty();
+             run.first_copy->Start(run.directory);
              ASSERT_TRUE(run.first_copy->PumpUntil(
                  [&] { return run.first_copy->terminal().Row(10).find("Day    >") != std::string::npos; }, 5000));
            },
@@ -181,15 +187,14 @@ std::vector<HostileStart> Cases() {
              }
              EXPECT_GT(note, report);
              // The first copy goes on and ends as ever, leaving nothing.
-             const std::string modes = run.first_copy->Stty();
              run.first_copy->Type(kEntries);
              const int status = run.first_copy->WaitForEnd(kEndWithin);
              EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+             EXPECT_EQ(run.first_copy->Stty(), run.first_copy_modes);
              EXPECT_FALSE(fs::exists(run.directory / kSnapshotName));
            }});
   cases.push_back(
       {.name = "SnapshotNameHardLinkedToAFileOfTheUsers",
-       .command = "exec \"$QV\"",
        .form = Form::kNever,
        .status = 1,
        .on_terminal = {"Path/File access error in module MOXR     at address ",
@@ -204,79 +209,72 @@ std::vector<HostileStart> Cases() {
   return cases;
 }
 
-void PrintTo(const HostileStart& start, std::ostream* out) { *out << start.name; }
+void PrintTo(const HostileCase& start, std::ostream* out) { *out << start.name; }
 
-class HostileStarts : public ::testing::TestWithParam<HostileStart> {
+std::string NameOf(const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; }
+
+// The program as the parent starts it, in `directory` (empty: the test's
+// current one).
+Launch LaunchOf(const Parent& parent, const fs::path& directory) {
+  Launch launch = ProgramSession::ProgramLaunch(directory);
+  launch.environment["TERM"] = parent.term;
+  if (parent.output_to_file) {
+    launch.output = Stream::kFile;
+    launch.output_file = directory.empty() ? fs::path("out.txt") : directory / "out.txt";
+  }
+  launch.controlling_terminal = parent.controlling_terminal;
+  launch.closed = parent.closed;
+  launch.ignored_signals = parent.ignored_signals;
+  return launch;
+}
+
+class HostileStarts : public InScratchDirectory, public ::testing::WithParamInterface<HostileCase> {
  protected:
+  HostileStarts() : InScratchDirectory("qv-hostile") {}
   static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
 };
 
-std::string NameOf(const ::testing::TestParamInfo<HostileStart>& info) { return info.param.name; }
-
-fs::path WriteScript(const fs::path& where, const std::string& command) {
-  const fs::path script = where / "start.sh";
-  WriteText(script, "#!/bin/sh\nQV='" + std::string(QV_PROGRAM) + "'\n" + command + "\n");
-  fs::permissions(script, fs::perms::owner_all);
-  return script;
-}
-
 TEST_P(HostileStarts, EndCleanlyWithTheirStatusMessagesAndFiles) {
-  const HostileStart& c = GetParam();
-  if (c.command.find("/usr/bin/setsid") != std::string::npos && ::access("/usr/bin/setsid", X_OK) != 0) {
-    GTEST_SKIP() << "no setsid program";
-  }
-  const ScratchDirectory base("qv-hostile");
-  ASSERT_FALSE(base.path().empty());
-  const fs::path directory = base.path() / "run";
-  fs::create_directory(directory);
-  const fs::path script = WriteScript(base.path(), c.command);
+  const HostileCase& c = GetParam();
   std::optional<DeepDirectory> deep;
   if (c.deep_directory) {
-    deep.emplace(directory);
+    deep.emplace(directory());
     ASSERT_TRUE(deep->made());
     ASSERT_GT(deep->PathLength(), 4096u);
   }
 
-  PtyProcess program(25, 80);
-  Started run{program, directory, std::nullopt};
+  ProgramSession program;
+  Started run{program, directory()};
   if (c.before) c.before(run);
   if (::testing::Test::HasFatalFailure()) return;
   const std::string modes = program.Stty();
   if (deep) {
-    deep->InIt([&] { program.Start({script.string(), kEnvironment, {}, {}, {}, std::nullopt}); });
+    deep->InIt([&] { ASSERT_TRUE(program.Start(LaunchOf(c.parent, {}))); });
   } else {
-    program.Start({script.string(), kEnvironment, directory, {}, {}, std::nullopt});
+    ASSERT_TRUE(program.Start(LaunchOf(c.parent, directory())));
   }
+  if (::testing::Test::HasFatalFailure()) return;
 
-  const auto shows = [&](std::string_view text) {
-    for (int row = 1; row <= 25; ++row) {
-      if (program.terminal().Row(row).find(text) != std::string::npos) return true;
-    }
-    return false;
-  };
   if (c.form == Form::kWaitedFor) {
-    ASSERT_TRUE(program.PumpUntil([&] { return shows("Day    >  ?"); }, 5000)) << "no form";
+    ASSERT_TRUE(program.Shows("Day    >  ?", 5000)) << "no form";
     if (deep) {
       struct stat st {};
       EXPECT_EQ(::fstatat(deep->fd(), std::string(kSnapshotName).c_str(), &st, 0), 0) << "no snapshot";
       EXPECT_EQ(st.st_size, 16391);
     }
   } else if (!c.typed_after.empty()) {
-    ASSERT_TRUE(program.PumpUntil([&] { return shows(c.typed_after); }, 5000)) << c.typed_after;
+    ASSERT_TRUE(program.Shows(c.typed_after, 5000)) << c.typed_after;
   }
   if (c.during) c.during(run);
-  program.Type(c.keys);
+  ASSERT_TRUE(program.Type(c.keys));
   // A key is pressed for the report's pause whenever it is on the screen.
-  const int status = program.WaitForEnd(kEndWithin, 100, [&] {
-    if (shows(kHitAnyKey)) program.Type(" ");
-  });
+  const int status = program.WaitForEndAnswering(kHitAnyKey, kEndWithin);
   ASSERT_NE(status, -1) << "still running";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
-      << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                            : "signal " + std::to_string(WTERMSIG(status)));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << Ending{status}.Describe();
+  EXPECT_TRUE(program.output_complete()) << "something of it still holds the terminal";
   EXPECT_EQ(program.Stty(), modes);
   EXPECT_FALSE(program.terminal().alternate_screen());
-  for (const std::string& text : c.on_terminal) EXPECT_TRUE(shows(text)) << text;
+  for (const std::string& text : c.on_terminal) EXPECT_NE(program.RowHolding(text), 0) << text;
   if (c.form == Form::kShownBriefly) {
     EXPECT_NE(program.output().find("QUORVANTEL  Ver 1.3"), std::string::npos) << "no form";
   }
@@ -288,16 +286,9 @@ TEST_P(HostileStarts, EndCleanlyWithTheirStatusMessagesAndFiles) {
     EXPECT_EQ(sent.find('\x1b'), std::string::npos) << ::testing::PrintToString(sent);
   }
 
-  std::vector<std::string> left;
-  if (deep) {
-    left = EntriesOf(deep->fd());
-  } else {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    left = EntriesOf(fd);
-    ::close(fd);
-  }
+  std::vector<std::string> left = deep ? EntriesOf(deep->fd()) : Entries();
   if (c.out_txt) {
-    const std::string out = ReadText(directory / "out.txt");
+    const std::string out = ReadText(directory() / "out.txt");
     if (c.out_txt->empty()) {
       EXPECT_EQ(out, "");
     } else {
@@ -312,35 +303,30 @@ TEST_P(HostileStarts, EndCleanlyWithTheirStatusMessagesAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileStarts, ::testing::ValuesIn(Cases()), NameOf);
 
+class HostileStart : public InScratchDirectory {
+ protected:
+  HostileStart() : InScratchDirectory("qv-eight") {}
+};
+
 // Eight copies started at once in one directory: one of them takes the
 // snapshot and shows the form, the seven others end at their start, and the
 // one goes on to its normal end.
-TEST(HostileStart, OfEightCopiesAtOnceOneRunsAndSevenEndAtTheirStart) {
-  const ScratchDirectory directory("qv-eight");
-  ASSERT_FALSE(directory.path().empty());
+TEST_F(HostileStart, OfEightCopiesAtOnceOneRunsAndSevenEndAtTheirStart) {
   constexpr int kCopies = 8;
-  std::vector<std::unique_ptr<PtyProcess>> copies;
-  for (int i = 0; i < kCopies; ++i) copies.push_back(std::make_unique<PtyProcess>(25, 80));
-  for (auto& copy : copies) copy->Start({QV_PROGRAM, kEnvironment, directory.path(), {}, {}, std::nullopt});
+  std::vector<std::unique_ptr<ProgramSession>> copies;
+  for (int i = 0; i < kCopies; ++i) copies.push_back(std::make_unique<ProgramSession>());
+  for (auto& copy : copies) ASSERT_TRUE(copy->Start(ProgramSession::ProgramLaunch(directory())));
 
-  const auto showing = [](PtyProcess& copy, std::string_view text) {
-    for (int row = 1; row <= 25; ++row) {
-      if (copy.terminal().Row(row).find(text) != std::string::npos) return true;
-    }
-    return false;
-  };
   std::vector<int> statuses(kCopies, -1);
   int running = -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (bool settled = false; !settled && std::chrono::steady_clock::now() < deadline;) {
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  for (bool settled = false; !settled && Clock::now() < deadline;) {
     settled = true;
     for (int i = 0; i < kCopies; ++i) {
       if (statuses[i] != -1 || i == running) continue;
-      PtyProcess& copy = *copies[static_cast<std::size_t>(i)];
-      statuses[i] = copy.WaitForEnd(20, 10, [&] {
-        if (showing(copy, kHitAnyKey)) copy.Type(" ");
-      });
-      if (statuses[i] == -1 && showing(copy, "Day    >  ?")) running = i;
+      ProgramSession& copy = *copies[static_cast<std::size_t>(i)];
+      statuses[i] = copy.WaitForEndAnswering(kHitAnyKey, 20);
+      if (statuses[i] == -1 && copy.RowHolding("Day    >  ?") != 0) running = i;
       if (statuses[i] == -1 && i != running) settled = false;
     }
   }
@@ -349,13 +335,14 @@ TEST(HostileStart, OfEightCopiesAtOnceOneRunsAndSevenEndAtTheirStart) {
     if (i == running) continue;
     SCOPED_TRACE(i);
     EXPECT_TRUE(WIFEXITED(statuses[i]) && WEXITSTATUS(statuses[i]) == 1) << statuses[i];
-    EXPECT_TRUE(showing(*copies[static_cast<std::size_t>(i)], "quorvantel: picture.xnq: in use by another program"));
+    EXPECT_NE(copies[static_cast<std::size_t>(i)]->RowHolding("quorvantel: picture.xnq: in use by another program"),
+              0);
   }
-  PtyProcess& one = *copies[static_cast<std::size_t>(running)];
+  ProgramSession& one = *copies[static_cast<std::size_t>(running)];
   one.Type(kEntries);
   const int status = one.WaitForEnd(kEndWithin);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_TRUE(fs::is_empty(directory.path()));
+  EXPECT_TRUE(fs::is_empty(directory()));
 }
 
 }  // namespace

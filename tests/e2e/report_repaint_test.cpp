@@ -8,42 +8,41 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
-#include <optional>
 #include <string>
 
-#include "support/pty_process.hpp"
-#include "support/scratch_directory.hpp"
+#include "dialogue/form_layout.hpp"
+#include "e2e/program_session.hpp"
+#include "support/in_scratch_directory.hpp"
 
 namespace quorvantel::testing {
 namespace {
 
+using dialogue::kDayRow;
+using dialogue::kEntryColumn;
+
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kReport = "Overflow in module MOXR     at address ";
 constexpr std::string_view kNotice = "Screen too small: needs 80x24, has 60x20";
-const Environment kEnvironment{{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
+const std::string kNoticeRow = std::string((60 - kNotice.size()) / 2, ' ') + std::string(kNotice);
 
-class ChangingTerminal : public ::testing::Test {
+class ChangingTerminal : public InScratchDirectory {
  protected:
+  ChangingTerminal() : InScratchDirectory("qv-repaint") {}
+
   void SetUp() override {
-    ASSERT_FALSE(directory_.path().empty());
-    program_.WriteToTerminal("shell line 1\r\nshell line 2\r\n");
-    program_.Pump(50);
+    InScratchDirectory::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(program_.ShowBeforeStart("shell line 1\r\nshell line 2\r\n",
+                                         [&] { return program_.RowHolding("shell line 2") != 0; }));
     modes_ = program_.Stty();
-    program_.Start({QV_PROGRAM, kEnvironment, directory_.path(), {}, {}, std::nullopt});
+    program_.Start(directory());
     ASSERT_TRUE(Shows("Day    >  ?")) << "no form";
   }
 
-  // The first row holding `text`, 0 when none does.
-  int RowHolding(std::string_view text) const {
-    for (int row = 1; row <= 25; ++row) {
-      if (program_.terminal().Row(row).find(text) != std::string::npos) return row;
-    }
-    return 0;
-  }
-  bool Shows(std::string_view text, int milliseconds = 5000) {
-    return program_.PumpUntil([&] { return RowHolding(text) != 0; }, milliseconds);
-  }
+  int RowHolding(std::string_view text) const { return program_.RowHolding(text); }
+  bool Shows(std::string_view text, int milliseconds = 5000) { return program_.Shows(text, milliseconds); }
 
   // Changes the terminal's size and waits until the program has answered
   // with a repaint and then gone quiet.
@@ -53,27 +52,29 @@ class ChangingTerminal : public ::testing::Test {
     ASSERT_TRUE(program_.PumpUntil([&] { return program_.output().size() > before; }, 5000)) << "no repaint";
     Settle();
   }
-  void Settle() {
-    for (std::size_t seen = program_.output().size();;) {
-      program_.Pump(100);
-      if (program_.output().size() == seen) return;
-      seen = program_.output().size();
-    }
-  }
+  void Settle() { ASSERT_TRUE(program_.WaitQuiet(milliseconds(100))) << "the program keeps writing"; }
 
+  // The report, under the form, with the pause's prompt two rows below it
+  // and no notice: waited for (a repaint may be slow to come whole on a
+  // busy machine), then each part checked.
   void ExpectReportWaiting(const char* when) {
     SCOPED_TRACE(when);
+    const auto waiting = [&] {
+      const int report = RowHolding(kReport);
+      return report != 0 && RowHolding("QUORVANTEL  Ver 1.3") != 0 && RowHolding(kHitAnyKey) == report + 2 &&
+             program_.terminal().Row(report + 2).starts_with(kHitAnyKey) && RowHolding("Screen too small") == 0;
+    };
+    program_.PumpUntil(waiting, 5000);
     const int report = RowHolding(kReport);
     EXPECT_NE(report, 0);
     EXPECT_NE(RowHolding("QUORVANTEL  Ver 1.3"), 0);
     EXPECT_EQ(RowHolding(kHitAnyKey), report + 2);
     EXPECT_TRUE(program_.terminal().Row(report + 2).starts_with(kHitAnyKey));
     EXPECT_EQ(RowHolding("Screen too small"), 0);
-    EXPECT_EQ(program_.WaitForEnd(0), -1) << "ended without a key";
+    EXPECT_FALSE(program_.Ended()) << "ended without a key";
   }
 
-  ScratchDirectory directory_{"qv-repaint"};
-  PtyProcess program_{25, 80};
+  ProgramSession program_;
   std::string modes_;
 };
 
@@ -88,19 +89,24 @@ TEST_F(ChangingTerminal, AReportStaysThroughEveryRepaintUntilAKeyEndsIt) {
 
   // Too small: only the notice, and nothing written over it.
   ResizeAndSettle(20, 60);
-  ASSERT_EQ(program_.terminal().Row(10), std::string((60 - kNotice.size()) / 2, ' ') + std::string(kNotice));
+  ASSERT_TRUE(program_.RowIs(10, kNoticeRow, 5000)) << program_.terminal().Row(10);
   EXPECT_EQ(RowHolding(kHitAnyKey), 0);
-  program_.Type("k");  // unseen: it does not end the wait
+  // Unseen: the key is read, and it does not end the wait.
+  const bool read = program_.TypeAndAwaitRead("k");
   EXPECT_EQ(program_.WaitForEnd(400), -1) << "a key typed while the report could not be seen ended it";
-  ASSERT_EQ(program_.terminal().Row(10), std::string((60 - kNotice.size()) / 2, ' ') + std::string(kNotice));
+  ASSERT_TRUE(read) << "the key was not read";
+  ASSERT_EQ(program_.terminal().Row(10), kNoticeRow);
 
   ResizeAndSettle(25, 80);
   ExpectReportWaiting("back from too small");
 
   program_.Signal(SIGTSTP);
-  ASSERT_TRUE(program_.WaitStopped(5000));
-  EXPECT_FALSE(program_.terminal().alternate_screen());
+  ASSERT_TRUE(program_.WaitStopped(milliseconds(5000)));
+  // Its modes were given back before it stopped; what it wrote on the way
+  // may still be on its way through the terminal.
   EXPECT_EQ(program_.Stty(), modes_);
+  EXPECT_TRUE(program_.PumpUntil([&] { return !program_.terminal().alternate_screen(); }, 5000))
+      << "the user's screen is not back while it is stopped";
   const std::size_t before = program_.output().size();
   program_.Signal(SIGCONT);
   ASSERT_TRUE(program_.PumpUntil([&] { return program_.output().size() > before; }, 5000));
@@ -111,6 +117,7 @@ TEST_F(ChangingTerminal, AReportStaysThroughEveryRepaintUntilAKeyEndsIt) {
   const int status = program_.WaitForEnd(5000);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(program_.output_complete());
   EXPECT_FALSE(program_.terminal().alternate_screen());
   EXPECT_NE(RowHolding("shell line 2"), 0);
   EXPECT_NE(RowHolding(kReport), 0);
@@ -119,13 +126,16 @@ TEST_F(ChangingTerminal, AReportStaysThroughEveryRepaintUntilAKeyEndsIt) {
 
 TEST_F(ChangingTerminal, KeysTypedWhileTheFormCannotBeSeenGoNowhere) {
   ResizeAndSettle(20, 60);
-  ASSERT_NE(RowHolding(kNotice), 0);
-  program_.Type("7\r");
-  program_.Pump(300);
+  ASSERT_TRUE(Shows(kNotice)) << program_.terminal().Row(10);
+  // Read by the program while it shows only the notice.
+  ASSERT_TRUE(program_.TypeAndAwaitRead("7\r")) << "the keys were not read";
   ResizeAndSettle(25, 80);
-  ASSERT_NE(RowHolding("Day    >  ?"), 0);
+  ASSERT_TRUE(Shows("Day    >  ?"));
+  // The whole form again, the cursor still at the day's entry.
+  EXPECT_TRUE(Shows("Month  >"));
+  EXPECT_TRUE(program_.CursorAt(kDayRow, kEntryColumn + 2))
+      << program_.terminal().CursorRow() << "," << program_.terminal().CursorColumn();
   EXPECT_EQ(program_.terminal().Row(RowHolding("Day    >  ?")).find("? 7"), std::string::npos);
-  EXPECT_NE(RowHolding("Month  >"), 0);
   EXPECT_EQ(RowHolding("Month  >  ?"), 0) << "the unseen day went in";
 
   program_.Type("15\r3\r2024\r");
@@ -134,6 +144,7 @@ TEST_F(ChangingTerminal, KeysTypedWhileTheFormCannotBeSeenGoNowhere) {
   const int status = program_.WaitForEnd(5000);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(program_.output_complete());
   EXPECT_EQ(program_.Stty(), modes_);
 }
 

@@ -1,0 +1,292 @@
+#include "scripting/month_view.hpp"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scripting/command_line.hpp"
+#include "support/pseudo_terminal.hpp"
+
+namespace quorvantel::scripting {
+namespace {
+
+// March 2024: 1 March is a Friday; the reckoning begins Ramadan 1445 on
+// Monday 11 March (as ICU's Umm al-Qura calendar does).
+constexpr std::string_view kMarch2024 =
+    "                   March 2024\n"
+    "             Sha'ban - Ramadan 1445\n"
+    "Su     Mo     Tu     We     Th     Fr     Sa\n"
+    "                                    1 21   2 22\n"
+    " 3 23   4 24   5 25   6 26   7 27   8 28   9 29\n"
+    "10 30  11  1* 12  2  13  3  14  4  15  5  16  6\n"
+    "17  7  18  8  19  9  20 10  21 11  22 12  23 13\n"
+    "24 14  25 15  26 16  27 17  28 18  29 19  30 20\n"
+    "31 21\n"
+    "* 1 Ramadan 1445 = 11 March 2024\n";
+
+// Ramadan 1445 of the reckoning: 11 March to 8 April 2024, 29 days.
+constexpr std::string_view kRamadan1445 =
+    "                  Ramadan 1445\n"
+    "               March - April 2024\n"
+    "Su     Mo     Tu     We     Th     Fr     Sa\n"
+    "        1 11   2 12   3 13   4 14   5 15   6 16\n"
+    " 7 17   8 18   9 19  10 20  11 21  12 22  13 23\n"
+    "14 24  15 25  16 26  17 27  18 28  19 29  20 30\n"
+    "21 31  22  1* 23  2  24  3  25  4  26  5  27  6\n"
+    "28  7  29  8\n"
+    "* 1 April 2024 = 22 Ramadan 1445\n";
+
+std::string Grid(MonthKind kind, std::string_view month, const MonthViewSettings& settings = {}) {
+  const MonthView view = MakeMonthView(kind, month, settings);
+  EXPECT_TRUE(view.ok) << month << ": " << view.reason;
+  return view.text;
+}
+
+TEST(MonthView, MiladiMonthWithTheHegiraMonthThatBeginsInIt) {
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024"), kMarch2024);
+  // Today is shown only where highlighting is on.
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", {WholeDate{15, 3, 2024}, false}), kMarch2024);
+}
+
+TEST(MonthView, HegiraMonthWithTheMiladiMonthThatBeginsInIt) {
+  EXPECT_EQ(Grid(MonthKind::kHegira, "9/1445"), kRamadan1445);
+}
+
+TEST(MonthView, HighlightsTodayAloneInReverseVideo) {
+  std::string expected(kMarch2024);
+  const std::string cell = "15  5";
+  expected.replace(expected.find(cell), cell.size(), "\x1b[7m15  5\x1b[27m");
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", {WholeDate{15, 3, 2024}, true}), expected);
+
+  // The first day of Ramadan keeps its mark after the highlight.
+  std::string first(kMarch2024);
+  first.replace(first.find("11  1*"), 6, "\x1b[7m11  1\x1b[27m*");
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", {WholeDate{11, 3, 2024}, true}), first);
+
+  // Today in another month, or the same day of another year: nothing shown.
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", {WholeDate{15, 4, 2024}, true}), kMarch2024);
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", {WholeDate{15, 3, 2023}, true}), kMarch2024);
+
+  // In the Hegira view today is found by its Miladi date.
+  std::string hegira(kRamadan1445);
+  hegira.replace(hegira.find(" 5 15"), 5, "\x1b[7m 5 15\x1b[27m");
+  EXPECT_EQ(Grid(MonthKind::kHegira, "9/1445", {WholeDate{15, 3, 2024}, true}), hegira);
+}
+
+TEST(MonthView, OctoberOf1582GoesFromTheJulianFourthToTheGregorianFifteenth) {
+  // Thursday 4 October is followed by Friday 15 October in the same week.
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "10/1582"),
+            "                  October 1582\n"
+            "             Ramadan - Shawwal 990\n"
+            "Su     Mo     Tu     We     Th     Fr     Sa\n"
+            "        1 14   2 15   3 16   4 17  15 18  16 19\n"
+            "17 20  18 21  19 22  20 23  21 24  22 25  23 26\n"
+            "24 27  25 28  26 29  27  1* 28  2  29  3  30  4\n"
+            "31  5\n"
+            "* 1 Shawwal 990 = 27 October 1582\n");
+}
+
+TEST(MonthView, MonthsAcrossTheYearNameBothYears) {
+  const std::string grid = Grid(MonthKind::kHegira, "1/1446");
+  EXPECT_EQ(grid.substr(0, grid.find('\n', grid.find('\n') + 1) + 1),
+            "                 Muharram 1446\n"
+            "               July - August 2024\n");
+  const std::string december = Grid(MonthKind::kMiladi, "12/2024");
+  EXPECT_NE(december.find("\n         Jumada al-Akhira - Rajab 1446\n"), std::string::npos)
+      << december;
+  const std::string june = Grid(MonthKind::kMiladi, "7/2024");
+  EXPECT_NE(june.find(" Dhu al-Hijja 1445 - Muharram 1446\n"), std::string::npos) << june;
+}
+
+TEST(MonthView, RefusesWhatIsNotAMonthOfTheCoveredYears) {
+  const struct {
+    MonthKind kind;
+    const char* text;
+    std::string_view reason;
+  } cases[] = {
+      {MonthKind::kMiladi, "13/2024", "not a month: give MONTH/YEAR, the month 1 to 12"},
+      {MonthKind::kMiladi, "0/2024", "not a month: give MONTH/YEAR, the month 1 to 12"},
+      {MonthKind::kMiladi, "2.5/2024", "not a month: give MONTH/YEAR, the month 1 to 12"},
+      {MonthKind::kMiladi, "3/2024/1", "not a month: give MONTH/YEAR, the month 1 to 12"},
+      {MonthKind::kMiladi, "2024", "not a month: give MONTH/YEAR, the month 1 to 12"},
+      {MonthKind::kMiladi, "x/2024", "Redo from start"},
+      {MonthKind::kMiladi, "3/1E99", "Overflow"},
+      {MonthKind::kMiladi, "3/0", "the month view covers the Miladi years 1 to 9999"},
+      {MonthKind::kMiladi, "1/10000", "the month view covers the Miladi years 1 to 9999"},
+      // Rabi' al-Thani 9666 begins on 1 January 10000.
+      {MonthKind::kHegira, "4/9666", "the month view covers the Miladi years 1 to 9999"},
+  };
+  for (const auto& refused : cases) {
+    const MonthView view = MakeMonthView(refused.kind, refused.text, {});
+    EXPECT_FALSE(view.ok) << refused.text;
+    EXPECT_EQ(view.reason, refused.reason) << refused.text;
+  }
+  EXPECT_TRUE(MakeMonthView(MonthKind::kMiladi, "12/9999", {}).ok);
+  EXPECT_TRUE(MakeMonthView(MonthKind::kHegira, "3/9666", {}).ok);
+}
+
+// The environment variables a test sets, put back as they were.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(MonthViewSettings, HighlightOnlyOnATerminalWithoutNoColour) {
+  testing::PseudoTerminal terminal(25, 80);
+  ASSERT_TRUE(terminal.opened());
+  std::FILE* on_terminal = ::fdopen(::dup(terminal.slave()), "w");
+  ASSERT_NE(on_terminal, nullptr);
+  std::FILE* in_file = std::tmpfile();
+  ASSERT_NE(in_file, nullptr);
+  {
+    const ScopedVariable term("TERM", "xterm");
+    const ScopedVariable no_colour("NO_COLOR", nullptr);
+    EXPECT_TRUE(MonthViewSettingsFor(on_terminal).highlight);
+    EXPECT_FALSE(MonthViewSettingsFor(in_file).highlight);
+  }
+  for (const auto& [term_value, no_colour_value] :
+       {std::pair<const char*, const char*>{"xterm", "1"}, {"xterm", ""}, {"dumb", nullptr},
+        {nullptr, nullptr}}) {
+    const ScopedVariable term("TERM", term_value);
+    const ScopedVariable no_colour("NO_COLOR", no_colour_value);
+    EXPECT_FALSE(MonthViewSettingsFor(on_terminal).highlight)
+        << (term_value ? term_value : "(no TERM)") << " NO_COLOR="
+        << (no_colour_value ? no_colour_value : "(unset)");
+  }
+  // Today comes from the clock.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ASSERT_NE(localtime_r(&now, &local), nullptr);
+  const std::optional<WholeDate> today = MonthViewSettingsFor(in_file).today;
+  ASSERT_TRUE(today);
+  EXPECT_EQ(today->month, local.tm_mon + 1);
+  EXPECT_EQ(today->year, local.tm_year + 1900);
+  std::fclose(on_terminal);
+  std::fclose(in_file);
+}
+
+// Runs `quorvantel --month MONTH/YEAR` with its output on `out`.
+int RunMonth(const std::string& month, std::FILE* out, std::FILE* err) {
+  std::string program = "quorvantel", option = "--month", value = month;
+  char* argv[] = {program.data(), option.data(), value.data(), nullptr};
+  return RunCommandLine(3, argv, stdin, out, err);
+}
+
+// Everything the master side of `terminal` shows until `end` has come, or
+// until the deadline.
+std::string ReadUntil(const testing::PseudoTerminal& terminal, std::string_view end) {
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (seen.find(end) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{terminal.master(), POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) continue;
+    char block[4096];
+    const ssize_t got = ::read(terminal.master(), block, sizeof block);
+    if (got <= 0) break;
+    seen.append(block, static_cast<std::size_t>(got));
+  }
+  return seen;
+}
+
+TEST(MonthViewCommand, TodayIsHighlightedOnATerminalAndNeverInAFile) {
+  const ScopedVariable term("TERM", "xterm");
+  const ScopedVariable no_colour("NO_COLOR", nullptr);
+  // The month of today, asked again should the day change meanwhile.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<WholeDate> today = MonthViewSettingsFor(stdin).today;
+    ASSERT_TRUE(today);
+    const std::string month = std::to_string(today->month) + "/" + std::to_string(today->year);
+
+    std::FILE* file = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_EQ(RunMonth(month, file, err), kStatusConverted);
+    std::rewind(file);
+    std::string in_file(8192, '\0');
+    in_file.resize(std::fread(in_file.data(), 1, in_file.size(), file));
+    std::fclose(file);
+    std::fclose(err);
+    EXPECT_EQ(in_file.find('\x1b'), std::string::npos) << in_file;
+    EXPECT_NE(in_file.find("Su     Mo"), std::string::npos) << in_file;
+
+    testing::PseudoTerminal terminal(25, 80);
+    ASSERT_TRUE(terminal.opened());
+    std::FILE* on_terminal = ::fdopen(::dup(terminal.slave()), "w");
+    ASSERT_NE(on_terminal, nullptr);
+    std::FILE* terminal_err = std::tmpfile();
+    ASSERT_EQ(RunMonth(month, on_terminal, terminal_err), kStatusConverted);
+    std::fclose(on_terminal);
+    std::fclose(terminal_err);
+    // The legend's last line ends the output; without any, the grid's.
+    const std::string shown = ReadUntil(terminal, "\x1b[27m");
+    if (MonthViewSettingsFor(stdin).today != today) continue;
+    const std::string day = (today->day < 10 ? " " : "") + std::to_string(today->day) + " ";
+    const std::size_t start = shown.find("\x1b[7m");
+    ASSERT_NE(start, std::string::npos) << shown;
+    EXPECT_EQ(shown.compare(start + 4, day.size(), day), 0) << shown;
+    EXPECT_EQ(shown.find("\x1b[7m", start + 1), std::string::npos) << shown;
+    return;
+  }
+  FAIL() << "the day kept changing";
+}
+
+TEST(MonthViewCommand, RefusalsAndTheOptionsItTakesNoneOf) {
+  const auto run = [](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "quorvantel");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status =
+        RunCommandLine(static_cast<int>(arguments.size()), argv.data(), stdin, out, err);
+    std::rewind(err);
+    std::string message(4096, '\0');
+    message.resize(std::fread(message.data(), 1, message.size(), err));
+    std::fclose(out);
+    std::fclose(err);
+    return std::pair{status, message.substr(0, message.find('\n'))};
+  };
+  EXPECT_EQ(run({"--month", "13/2024"}),
+            std::pair(kStatusSomeFailed,
+                      std::string("quorvantel: \"13/2024\": not a month: give MONTH/YEAR, the "
+                                  "month 1 to 12")));
+  EXPECT_EQ(run({"--month"}),
+            std::pair(kStatusUsageError, std::string("quorvantel: option \"--month\" needs a value")));
+  for (const std::vector<std::string>& combined :
+       {std::vector<std::string>{"--month", "3/2024", "1/1/2000"},
+        {"--month-hegira", "9/1445", "--compare"},
+        {"--from-hegira", "--month", "3/2024"}}) {
+    EXPECT_EQ(run(combined).first, kStatusUsageError) << combined[0];
+  }
+}
+
+}  // namespace
+}  // namespace quorvantel::scripting
