@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program's batch form ("quorvantel -") side by side in one run:
 #   - one million date lines from a file (half of them the days of 1900 to
-#     2100 in order, half random days of the years 1 to 9999): on every
+#     2100 in order, half random days of the years 1 to 9999, read with
+#     --lenient so that every one is converted): on every
 #     usable processor, held to 8 processors and to one (taskset -c), against
 #     a small peer that converts the same lines with ICU's "islamic" calendar
 #     and prints the same fields (bench/peer_icu_lines.cpp, when ICU was
@@ -107,9 +108,11 @@ peak() {
 
 cpus=$(nproc)
 first_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
-measure all "$program" -
-measure eight taskset -c "$first_cpu-$((first_cpu + 7))" "$program" -
-measure one taskset -c "$first_cpu" "$program" -
+# --lenient: every line is converted as the form would, the years outside
+# the range of real days among them, as the ICU peer converts them all.
+measure all "$program" --lenient -
+measure eight taskset -c "$first_cpu-$((first_cpu + 7))" "$program" --lenient -
+measure one taskset -c "$first_cpu" "$program" --lenient -
 if [ -n "$peer" ]; then
   measure icu "$peer"
 fi
@@ -121,7 +124,7 @@ measure copy_lines awk 1
 # and the weekday must be the same on every line; the Hegira dates of the
 # two reckonings may differ.
 if [ -n "$peer" ]; then
-  "$program" - <"$input" >"$work/ours"
+  "$program" --lenient - <"$input" >"$work/ours"
   "$peer" <"$input" >"$work/theirs"
   awk -F '\t' 'NR == FNR { miladi[FNR] = $1; weekday[FNR] = $2; hegira[FNR] = $3; next }
     { if ($1 == miladi[FNR] && $2 == weekday[FNR]) same++; if ($3 == hegira[FNR]) hegira_same++ }
@@ -153,7 +156,7 @@ cpu_ratio() {
 }
 
 echo "One million lines (days of 1900-2100, then random days of the years 1-9999)"
-echo "through \"$program -\" ($cpus usable processors)"
+echo "through \"$program --lenient -\" ($cpus usable processors)"
 row "all processors" all
 row "8 processors (taskset)" eight
 row "one processor (taskset -c $first_cpu)" one
