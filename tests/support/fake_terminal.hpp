@@ -112,7 +112,10 @@ class FakeTerminal : public Terminal {
     ++beeps;
     log += "B";
   }
-  ScreenPosition StartupCursor() override { return startup_; }
+  ScreenPosition StartupCursor() override {
+    if (startup_asks++ == 0) presents_before_startup_ask = presents.size();
+    return startup_;
+  }
   bool KeyWaiting() override {
     if (one_by_one_) return false;
     return !keys_.empty() || end_of_input_waits_;
@@ -148,6 +151,10 @@ class FakeTerminal : public Terminal {
   // --- records ---
   int beeps = 0;
   int discards = 0;
+  // How often the start-up cursor was asked for, and how many Presents came
+  // before the first time.
+  int startup_asks = 0;
+  std::size_t presents_before_startup_ask = 0;
   std::vector<PresentRecord> presents;
   std::vector<CursorShape> shapes;  // presented cursor shapes, repeats folded
   std::vector<int> pauses;
