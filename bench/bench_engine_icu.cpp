@@ -44,9 +44,9 @@
 
 namespace {
 
+using quorvantel::Fault;
 using quorvantel::engine::Conversion;
 using quorvantel::engine::Converter;
-using quorvantel::Fault;
 using quorvantel::engine::MiladiDate;
 using quorvantel::engine::Real;
 using quorvantel::engine::Weekday;
@@ -80,7 +80,8 @@ std::int64_t JdnOfCivilDate(int year, int month, int day) {
   const std::int64_t y = astronomical + 4800 - a;
   const std::int64_t m = month + 12 * a - 3;
   const std::int64_t common = day + (153 * m + 2) / 5 + 365 * y + y / 4;
-  const bool gregorian = year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
+  const bool gregorian =
+      year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
   return gregorian ? common - y / 100 + y / 400 - 32045 : common - 32083;
 }
 
@@ -92,7 +93,8 @@ struct Day {
 
 Day DayOfJdn(std::int64_t jdn) {
   const CivilDate civil = CivilDateOfJdn(jdn);
-  return Day{MiladiDate{static_cast<Real>(civil.day), static_cast<Real>(civil.month), static_cast<Real>(civil.year)},
+  return Day{MiladiDate{static_cast<Real>(civil.day), static_cast<Real>(civil.month),
+                        static_cast<Real>(civil.year)},
              jdn, static_cast<double>(jdn - 2440588) * 86400000.0 + 43200000.0};
 }
 
@@ -116,7 +118,7 @@ struct DaySet {
   std::size_t unpackable = 0;       // results the table cannot hold
   std::size_t miladi_mismatches_engine = 0;
   std::size_t miladi_mismatches_icu = 0;
-  std::unique_ptr<Entry[]> table;   // by jdn − first_jdn; only the set's days are filled
+  std::unique_ptr<Entry[]> table;  // by jdn − first_jdn; only the set's days are filled
 };
 
 int HistoricalYearOfIcu(const icu::Calendar& gregorian, UErrorCode& status) {
@@ -126,8 +128,8 @@ int HistoricalYearOfIcu(const icu::Calendar& gregorian, UErrorCode& status) {
 
 std::unique_ptr<icu::Calendar> IcuCalendar(const char* locale) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Calendar> calendar(
-      icu::Calendar::createInstance(icu::TimeZone::createTimeZone("GMT"), icu::Locale(locale), status));
+  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
+      icu::TimeZone::createTimeZone("GMT"), icu::Locale(locale), status));
   if (U_FAILURE(status)) calendar.reset();
   return calendar;
 }
@@ -138,7 +140,8 @@ void Prepare(DaySet& set) {
     if (day.jdn < set.first_jdn) set.first_jdn = day.jdn;
     if (day.jdn > last_jdn) last_jdn = day.jdn;
   }
-  set.table = std::make_unique_for_overwrite<Entry[]>(static_cast<std::size_t>(last_jdn - set.first_jdn + 1));
+  set.table = std::make_unique_for_overwrite<Entry[]>(
+      static_cast<std::size_t>(last_jdn - set.first_jdn + 1));
 
   std::unique_ptr<icu::Calendar> gregorian = IcuCalendar("en@calendar=gregorian");
   Converter converter;
@@ -169,14 +172,15 @@ void Prepare(DaySet& set) {
     }
 
     const auto& h = conversion.hegira;
-    const bool packable = h.year == std::trunc(h.year) && h.year >= INT16_MIN && h.year <= INT16_MAX &&
-                          h.month >= 1 && h.month <= 12 && h.month == std::trunc(h.month) && h.day >= 1 &&
-                          h.day <= 30 && h.day == std::trunc(h.day);
+    const bool packable = h.year == std::trunc(h.year) && h.year >= INT16_MIN &&
+                          h.year <= INT16_MAX && h.month >= 1 && h.month <= 12 &&
+                          h.month == std::trunc(h.month) && h.day >= 1 && h.day <= 30 &&
+                          h.day == std::trunc(h.day);
     if (!packable) ++set.unpackable;
     set.table[static_cast<std::size_t>(day.jdn - set.first_jdn)] =
         Entry{conversion.julian_date, static_cast<std::int16_t>(packable ? h.year : 0),
-              static_cast<std::uint8_t>(packable ? h.month : 0), static_cast<std::uint8_t>(packable ? h.day : 0),
-              conversion.weekday};
+              static_cast<std::uint8_t>(packable ? h.month : 0),
+              static_cast<std::uint8_t>(packable ? h.day : 0), conversion.weekday};
   }
 }
 
@@ -209,7 +213,8 @@ DaySet RandomDays(const char* name, int first_year, std::uint32_t seed) {
 enum SetIndex { kSetA, kSetB, kSetC, kSetCount };
 
 const DaySet& Set(int index) {
-  static const std::array<DaySet, kSetCount> sets{EveryDay1900To2100(), RandomDays("B_1_9999", 1, 20240305),
+  static const std::array<DaySet, kSetCount> sets{EveryDay1900To2100(),
+                                                  RandomDays("B_1_9999", 1, 20240305),
                                                   RandomDays("C_-4713_9999", -4713, 20240306)};
   return sets[static_cast<std::size_t>(index)];
 }
@@ -219,7 +224,8 @@ const DaySet& Set(int index) {
 
 enum Variant { kWarm, kCold, kPerConversion, kIcuIslamic, kIcuCivil, kLookup, kVariantCount };
 constexpr std::array<const char*, kVariantCount> kVariantNames{
-    "Engine/warm", "Engine/cold", "Engine/per_conversion", "ICU/islamic", "ICU/islamic_civil", "Lookup"};
+    "Engine/warm", "Engine/cold",       "Engine/per_conversion",
+    "ICU/islamic", "ICU/islamic_civil", "Lookup"};
 
 std::array<std::array<double, kVariantCount>, kSetCount> g_ns_per_conversion{};
 
@@ -234,7 +240,8 @@ void Measure(benchmark::State& state, int set_index, Variant variant, Pass pass)
     state.SetIterationTime(spent);
     seconds += spent;
   }
-  const double ns = seconds * 1e9 / (static_cast<double>(days) * static_cast<double>(state.iterations()));
+  const double ns =
+      seconds * 1e9 / (static_cast<double>(days) * static_cast<double>(state.iterations()));
   g_ns_per_conversion[static_cast<std::size_t>(set_index)][variant] = ns;
   state.counters["ns/conv"] = ns;
   state.counters["conv/s"] = 1e9 / ns;
@@ -330,14 +337,15 @@ void BM_Lookup(benchmark::State& state, int set_index) {
   Measure(state, set_index, kLookup, [&] {
     const auto start = Clock::now();
     for (const Day& day : set.days) {
-      const std::int64_t jdn = JdnOfCivilDate(static_cast<int>(day.date.year), static_cast<int>(day.date.month),
-                                              static_cast<int>(day.date.day));
+      const std::int64_t jdn =
+          JdnOfCivilDate(static_cast<int>(day.date.year), static_cast<int>(day.date.month),
+                         static_cast<int>(day.date.day));
       const Entry& entry = table[jdn - set.first_jdn];
-      const Conversion conversion{
-          day.date,
-          {static_cast<Real>(entry.day), static_cast<Real>(entry.month), static_cast<Real>(entry.year)},
-          entry.weekday,
-          entry.julian_date};
+      const Conversion conversion{day.date,
+                                  {static_cast<Real>(entry.day), static_cast<Real>(entry.month),
+                                   static_cast<Real>(entry.year)},
+                                  entry.weekday,
+                                  entry.julian_date};
       benchmark::DoNotOptimize(conversion);
     }
     return SecondsSince(start);
@@ -364,15 +372,17 @@ std::size_t DaysNearIcu(const DaySet& set, const char* locale) {
   for (std::size_t i = 0; i < set.days.size(); ++i) {
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(set.days[i].icu_millis, status);
-    const std::int64_t icu = TabularHegiraDay(calendar->get(UCAL_EXTENDED_YEAR, status),
-                                              calendar->get(UCAL_MONTH, status) + 1, calendar->get(UCAL_DATE, status));
+    const std::int64_t icu =
+        TabularHegiraDay(calendar->get(UCAL_EXTENDED_YEAR, status),
+                         calendar->get(UCAL_MONTH, status) + 1, calendar->get(UCAL_DATE, status));
     const auto& h = set.results[i].hegira;
     if (U_FAILURE(status) || !std::isfinite(h.year)) continue;
     // The engine counts the years before the Hegira as −1, −2, …; ICU's
     // extended year counts them 0, −1, ….
     const auto engine_year = static_cast<std::int64_t>(h.year);
-    const std::int64_t engine = TabularHegiraDay(engine_year < 0 ? engine_year + 1 : engine_year,
-                                                 static_cast<std::int64_t>(h.month), static_cast<std::int64_t>(h.day));
+    const std::int64_t engine =
+        TabularHegiraDay(engine_year < 0 ? engine_year + 1 : engine_year,
+                         static_cast<std::int64_t>(h.month), static_cast<std::int64_t>(h.day));
     if (engine - icu >= -2 && engine - icu <= 2) ++near;
   }
   return near;
@@ -388,9 +398,9 @@ struct Ratios {
 Ratios RatiosOf(int set_index) {
   const auto& ns = g_ns_per_conversion[static_cast<std::size_t>(set_index)];
   const auto over = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
-  return Ratios{over(ns[kIcuIslamic], ns[kCold]),   over(ns[kIcuIslamic], ns[kPerConversion]),
-                over(ns[kIcuCivil], ns[kCold]),     over(ns[kIcuCivil], ns[kPerConversion]),
-                over(ns[kIcuIslamic], ns[kWarm]),   over(ns[kIcuCivil], ns[kWarm]),
+  return Ratios{over(ns[kIcuIslamic], ns[kCold]), over(ns[kIcuIslamic], ns[kPerConversion]),
+                over(ns[kIcuCivil], ns[kCold]),   over(ns[kIcuCivil], ns[kPerConversion]),
+                over(ns[kIcuIslamic], ns[kWarm]), over(ns[kIcuCivil], ns[kWarm]),
                 over(ns[kWarm], ns[kLookup])};
 }
 
@@ -409,8 +419,10 @@ void BM_Ratios(benchmark::State& state, int set_index) {
   state.counters["warm/lookup"] = r.warm_over_lookup;
   const double days = static_cast<double>(set.days.size());
   state.counters["days"] = days;
-  state.counters["near_islamic"] = static_cast<double>(DaysNearIcu(set, "en@calendar=islamic")) / days;
-  state.counters["near_civil"] = static_cast<double>(DaysNearIcu(set, "en@calendar=islamic-civil")) / days;
+  state.counters["near_islamic"] =
+      static_cast<double>(DaysNearIcu(set, "en@calendar=islamic")) / days;
+  state.counters["near_civil"] =
+      static_cast<double>(DaysNearIcu(set, "en@calendar=islamic-civil")) / days;
   state.counters["engine_faults"] = static_cast<double>(set.faults);
   state.counters["miladi_diff_engine"] = static_cast<double>(set.miladi_mismatches_engine);
   state.counters["miladi_diff_icu"] = static_cast<double>(set.miladi_mismatches_icu);
@@ -428,12 +440,14 @@ void RegisterAll() {
     };
     add(kVariantNames[kWarm], [s](benchmark::State& st) { BM_EngineWarm(st, s); });
     add(kVariantNames[kCold], [s](benchmark::State& st) { BM_EngineCold(st, s); });
-    add(kVariantNames[kPerConversion], [s](benchmark::State& st) { BM_EnginePerConversion(st, s); });
+    add(kVariantNames[kPerConversion],
+        [s](benchmark::State& st) { BM_EnginePerConversion(st, s); });
     add(kVariantNames[kIcuIslamic], [s](benchmark::State& st) { BM_Icu(st, s, kIcuIslamic); });
     add(kVariantNames[kIcuCivil], [s](benchmark::State& st) { BM_Icu(st, s, kIcuCivil); });
     add(kVariantNames[kLookup], [s](benchmark::State& st) { BM_Lookup(st, s); });
-    benchmark::RegisterBenchmark(("Ratios/" + set).c_str(), [s](benchmark::State& st) { BM_Ratios(st, s); })
-        ->Iterations(1);
+    benchmark::RegisterBenchmark(("Ratios/" + set).c_str(), [s](benchmark::State& st) {
+      BM_Ratios(st, s);
+    })->Iterations(1);
   }
 }
 
@@ -443,16 +457,20 @@ const char* Verdict(double ratio, double target) {
 }
 
 void PrintTable() {
-  std::printf("\nns per conversion, and ratios from this run (targets: cold and per-conversion >= 10x ICU islamic,\n"
-              ">= 3x islamic-civil; warm <= 2x the lookup)\n");
-  std::printf("%-14s %9s %9s %9s %9s %9s %9s | %8s %8s %8s %8s %8s\n", "set", "warm", "cold", "per_conv", "islamic",
-              "civil", "lookup", "isl/cold", "isl/per", "civ/cold", "civ/per", "warm/lkp");
+  std::printf(
+      "\nns per conversion, and ratios from this run (targets: cold and per-conversion >= 10x ICU "
+      "islamic,\n"
+      ">= 3x islamic-civil; warm <= 2x the lookup)\n");
+  std::printf("%-14s %9s %9s %9s %9s %9s %9s | %8s %8s %8s %8s %8s\n", "set", "warm", "cold",
+              "per_conv", "islamic", "civil", "lookup", "isl/cold", "isl/per", "civ/cold",
+              "civ/per", "warm/lkp");
   for (int s = 0; s < kSetCount; ++s) {
     const auto& ns = g_ns_per_conversion[static_cast<std::size_t>(s)];
     const Ratios r = RatiosOf(s);
-    std::printf("%-14s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f | %8.2f %8.2f %8.2f %8.2f %8.2f\n", Set(s).name, ns[kWarm],
-                ns[kCold], ns[kPerConversion], ns[kIcuIslamic], ns[kIcuCivil], ns[kLookup], r.islamic_over_cold,
-                r.islamic_over_per_conversion, r.civil_over_cold, r.civil_over_per_conversion, r.warm_over_lookup);
+    std::printf("%-14s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f | %8.2f %8.2f %8.2f %8.2f %8.2f\n",
+                Set(s).name, ns[kWarm], ns[kCold], ns[kPerConversion], ns[kIcuIslamic],
+                ns[kIcuCivil], ns[kLookup], r.islamic_over_cold, r.islamic_over_per_conversion,
+                r.civil_over_cold, r.civil_over_per_conversion, r.warm_over_lookup);
     std::printf("%-14s %59s | %8s %8s %8s %8s %8s\n", "", "", Verdict(r.islamic_over_cold, 10),
                 Verdict(r.islamic_over_per_conversion, 10), Verdict(r.civil_over_cold, 3),
                 Verdict(r.civil_over_per_conversion, 3),
