@@ -20,3 +20,10 @@ if(ICU_FOUND)
   add_executable(peer_icu_lines ${CMAKE_CURRENT_SOURCE_DIR}/peer_icu_lines.cpp)
   target_link_libraries(peer_icu_lines PRIVATE qv_flags ICU::i18n ICU::uc)
 endif()
+
+# The engine cold, warm and one calendar per conversion beside ICU's
+# astronomical and civil Islamic calendars, with their ratios.
+if(ICU_FOUND)
+  add_executable(bench_engine_icu ${CMAKE_CURRENT_SOURCE_DIR}/bench_engine_icu.cpp)
+  target_link_libraries(bench_engine_icu PRIVATE qv_engine ICU::i18n ICU::uc benchmark::benchmark)
+endif()
