@@ -2,7 +2,8 @@
 // the straightforward computation (hegira_reference.cpp) with the same
 // roundings, and saves work only where a result is already known:
 //
-// - new moons come from the calendar's memo;
+// - new moons come from the lunation table, built with the program, or from
+//   the calendar's memo beyond it (lunation_cache.hpp);
 // - for whole-numbered dates of the years −4713 to 9999 the day numbers come
 //   from integer arithmetic (whole_dates.hpp), and a step of the search needs
 //   no date: day numbers of midnights and noons in that range lead to a date

@@ -18,37 +18,6 @@ std::uint32_t BitsOf(Real value) {
   return bits;
 }
 
-// Every lunation of the years −4713 to 9999 and beyond: the memo gives each
-// lunation the midnight of its own new moon, wherever it is asked first, and
-// the same for lunations it does not keep.
-TEST(LunationMemo, GivesEveryLunationTheMidnightOfItsNewMoon) {
-  constexpr int kFirst = -30000;
-  constexpr int kLast = 110000;
-  LunationCache memo;
-  // Fill from both ends towards the middle, then read in one pass.
-  for (int low = kFirst, high = kLast; low <= high; ++low, --high) {
-    memo.MidnightOf(high);
-    memo.MidnightOf(low);
-  }
-  int failures = 0;
-  auto check = [&](int k) {
-    const Real lunation = static_cast<Real>(k);
-    const NewMoon direct = NewMoonOfLunation(lunation, CenturiesOfLunation(lunation));
-    const Real midnight = MidnightOfNewMoon(direct.whole_day, direct.fraction);
-    if ((BitsOf(memo.MidnightOf(k)) != BitsOf(midnight) ||
-         BitsOf(memo.MidnightOf(lunation)) != BitsOf(midnight)) &&
-        ++failures <= 10) {
-      ADD_FAILURE() << "lunation " << k;
-    }
-  };
-  for (int k = kFirst; k <= kLast; ++k) check(k);
-  for (const int k : {LunationCache::kFirstKept - 1, LunationCache::kFirstKept,
-                      LunationCache::kLastKept, LunationCache::kLastKept + 1, -400000, 2000000}) {
-    check(k);
-  }
-  EXPECT_EQ(failures, 0);
-}
-
 // Every whole-numbered day 0 to 31 of every month of the years −4713 to 9999
 // (year 0 included), which holds every day of those years and every input
 // that the fast path takes in integer arithmetic: the same Hegira date and

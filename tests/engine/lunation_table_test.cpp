@@ -1,0 +1,89 @@
+// The lunation table built with the program and the memo of new moons
+// beyond it.
+
+#include "engine/lunation_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
+
+#include "engine/lunation_cache.hpp"
+
+namespace quorvantel::engine {
+namespace {
+
+namespace table = lunation_table;
+
+Real ComputedMidnight(Real k) {
+  const NewMoon moon = NewMoonOfLunation(k, CenturiesOfLunation(k));
+  return MidnightOfNewMoon(moon.whole_day, moon.fraction);
+}
+
+// The midnight the memo gives for lunation k, asked as an int and as a Real,
+// is the computed one, bit for bit.
+bool GivesComputedMidnight(LunationCache& memo, int k) {
+  const Real lunation = static_cast<Real>(k);
+  const std::uint32_t computed = std::bit_cast<std::uint32_t>(ComputedMidnight(lunation));
+  return std::bit_cast<std::uint32_t>(memo.MidnightOf(k)) == computed &&
+         std::bit_cast<std::uint32_t>(memo.MidnightOf(lunation)) == computed;
+}
+
+void ExpectComputedMidnights(int first, int last, int stride) {
+  LunationCache memo;
+  int failures = 0;
+  for (int k = first; k <= last; k += stride) {
+    if (!GivesComputedMidnight(memo, k) && ++failures <= 10) ADD_FAILURE() << "lunation " << k;
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(memo.PageCount(), 0u) << "the table holds these lunations";
+}
+
+// Every lunation of the table, in blocks the test runner can run side by side.
+constexpr int kLunationsPerBlock = 20000;
+constexpr int kLunationBlocks = (table::kLast - table::kFirst) / kLunationsPerBlock + 1;
+
+class EveryTabledLunation : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryTabledLunation, GivesTheMidnightOfItsNewMoon) {
+  const int first = table::kFirst + GetParam() * kLunationsPerBlock;
+  const int last = std::min(first + kLunationsPerBlock - 1, table::kLast);
+  ExpectComputedMidnights(first, last, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LunationBlocks, EveryTabledLunation, ::testing::Range(0, kLunationBlocks));
+
+TEST(LunationTable, SampledLunationsGiveTheMidnightsOfTheirNewMoons) {
+  // A stride prime to the 30 lunations of a word visits every place in one.
+  ExpectComputedMidnights(table::kFirst, table::kLast, 997);
+  LunationCache memo;
+  for (const int k : {table::kFirst, table::kFirst + 29, table::kFirst + 30, -3924, -1, 0, 1, 1236,
+                      1521, 1528, 100183, table::kLast - 1, table::kLast}) {
+    EXPECT_TRUE(GivesComputedMidnight(memo, k)) << "lunation " << k;
+  }
+}
+
+// Beyond the table a lunation is computed once and then remembered; the
+// memo makes its pages only there.
+TEST(LunationMemo, BeyondTheTableGivesTheMidnightsOfTheirNewMoons) {
+  LunationCache memo;
+  const int far[] = {table::kFirst - 1, table::kFirst - 2, table::kLast + 1,
+                     table::kLast + 3,  -400000,           2000000,
+                     -8680000,          -(1 << 30),        1 << 30};
+  for (const int k : far) EXPECT_TRUE(GivesComputedMidnight(memo, k)) << "lunation " << k;
+  const std::size_t pages = memo.PageCount();
+  EXPECT_GE(pages, 6u);
+  EXPECT_LE(pages, std::size(far));
+  for (const int k : far)
+    EXPECT_TRUE(GivesComputedMidnight(memo, k)) << "lunation " << k << " again";
+  EXPECT_EQ(memo.PageCount(), pages);
+  // Beyond 2^30 nothing is remembered.
+  EXPECT_TRUE(GivesComputedMidnight(memo, (1 << 30) + 1024));
+  EXPECT_TRUE(GivesComputedMidnight(memo, -(1 << 30) - 1024));
+  EXPECT_EQ(memo.PageCount(), pages);
+}
+
+}  // namespace
+}  // namespace quorvantel::engine
