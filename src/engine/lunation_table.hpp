@@ -3,7 +3,11 @@
 // as constant data computed when the program is built (the generator in
 // generator/ runs the engine's own NewMoonOfLunation for each of them). These
 // are all the lunations whose new moons fall within 2^23 days of 1900, where
-// a day number ending in .5 is still exact in binary32.
+// a day number ending in .5 is still exact in binary32. They hold every
+// lunation at which the search for a whole-numbered date of the years −21067
+// to 24866 ends, and all it asks for on the way, except the first estimates
+// for the last days of 24866, up to three lunations beyond, whose new moons
+// lie beyond 2^23 days.
 //
 // Each lunation is kept as the whole days its midnight lies after the mean
 // new moon ⌊29.530588 × k⌋. Over the table those distances run from −1 to 11

@@ -18,34 +18,66 @@ std::uint32_t BitsOf(Real value) {
   return bits;
 }
 
-// Every whole-numbered day 0 to 31 of every month of the years −4713 to 9999
-// (year 0 included), which holds every day of those years and every input
-// that the fast path takes in integer arithmetic: the same Hegira date and
-// the same recorded Julian date, bit for bit.
-class EveryDayConversion : public ::testing::TestWithParam<int> {};
+bool SameBits(const DateTriple& a, const DateTriple& b) {
+  return BitsOf(a.day) == BitsOf(b.day) && BitsOf(a.month) == BitsOf(b.month) &&
+         BitsOf(a.year) == BitsOf(b.year);
+}
 
-TEST_P(EveryDayConversion, MatchesTheStraightforwardComputation) {
+// Converts the date on both paths: the same Hegira date and the same
+// recorded Julian date, bit for bit.
+bool ConvertsAlike(Calendar& fast, Calendar& slow, Real day, Real month, Real year) {
+  PrepareConversion(fast);
+  PrepareConversion(slow);
+  const DateTriple a = ConvertToHegira(fast, day, month, year);
+  const DateTriple b = reference::ConvertToHegira(slow, day, month, year);
+  return SameBits(a, b) && BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date);
+}
+
+// Every whole-numbered day 0 to 31 of every month of the years, which holds
+// every day of those years and every input of the years that the fast path
+// takes in integer arithmetic.
+void ExpectEveryWholeDayAlike(int first_year, int last_year) {
   Calendar fast;
   Calendar slow;
   int failures = 0;
-  const int first_year = testing::FirstYearOfBlock(GetParam());
-  const int last_year = testing::LastYearOfBlock(GetParam());
   for (int year = first_year; year <= last_year; ++year) {
     for (int month = 1; month <= 12; ++month) {
       for (int day = 0; day <= 31; ++day) {
         const Real d = static_cast<Real>(day), m = static_cast<Real>(month), y = static_cast<Real>(year);
-        PrepareConversion(fast);
-        PrepareConversion(slow);
-        const DateTriple a = ConvertToHegira(fast, d, m, y);
-        const DateTriple b = reference::ConvertToHegira(slow, d, m, y);
-        const bool same = BitsOf(a.day) == BitsOf(b.day) && BitsOf(a.month) == BitsOf(b.month) &&
-                          BitsOf(a.year) == BitsOf(b.year) &&
-                          BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date);
-        if (!same && ++failures <= 10) ADD_FAILURE() << day << "." << month << "." << year;
+        if (!ConvertsAlike(fast, slow, d, m, y) && ++failures <= 10) {
+          ADD_FAILURE() << day << "." << month << "." << year;
+        }
       }
     }
   }
   EXPECT_EQ(failures, 0);
+}
+
+// Every year of the integer fast path, −21067 to 24866 (year 0 included).
+class EveryDayConversion : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryDayConversion, MatchesTheStraightforwardComputation) {
+  const testing::YearRange block = testing::BlockOf(testing::kWholeDateYears, GetParam());
+  ExpectEveryWholeDayAlike(block.first, block.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(YearBlocks, EveryDayConversion,
+                         ::testing::Range(0, testing::BlockCount(testing::kWholeDateYears)));
+
+// The years where something changes, for the quick runs: the ends of the
+// range and the years just beyond, where binary32 begins to count 365.25 × yy
+// in halves, where the date conversions of the search stop leading back to
+// their day, the first and last years of the day-number round trip, the
+// reform and the year after, and years far from 1900 where the search
+// takes its longest detours.
+TEST(SampledDayConversion, MatchesTheStraightforwardComputation) {
+  const int years[] = {-21068, -21067, -21066, -11486, -11485, -11484, -6296, -6295, -4714,
+                       -4713,  -1,     0,      1,      1582,   1583,   1584,  1900,  9999,
+                       10000,  10092,  10093,  12000,  18000,  20000,  24865, 24866, 24867};
+  for (const int year : years) {
+    SCOPED_TRACE(::testing::Message() << "year " << year);
+    ExpectEveryWholeDayAlike(year, year);
+  }
 }
 
 // Fractional days, days and months out of range and far years take the
@@ -53,27 +85,18 @@ TEST_P(EveryDayConversion, MatchesTheStraightforwardComputation) {
 TEST(GeneralConversion, MatchesTheStraightforwardComputation) {
   const Real days[] = {-40, -1, 0.5f, 1.25f, 15, 29.75f, 32, 61, 400};
   const Real months[] = {-13, 0, 1.5f, 6, 13, 25};
-  const Real years[] = {-700000, -25000, -4714, -4713, -1, 0, 0.5f, 1582, 1582.5f, 2023,
-                        9999, 10000, 24000, 150000, 1e6f};
+  const Real years[] = {-700000, -25000, -21068, -21067, -4714, -4713, -1,    0,      0.5f, 1582,
+                        1582.5f, 1583,   2023,   9999,   10000, 24866, 24867, 150000, 1e6f};
   Calendar fast;
   Calendar slow;
   for (const Real d : days) {
     for (const Real m : months) {
       for (const Real y : years) {
-        PrepareConversion(fast);
-        PrepareConversion(slow);
-        const DateTriple a = ConvertToHegira(fast, d, m, y);
-        const DateTriple b = reference::ConvertToHegira(slow, d, m, y);
-        EXPECT_TRUE(BitsOf(a.day) == BitsOf(b.day) && BitsOf(a.month) == BitsOf(b.month) &&
-                    BitsOf(a.year) == BitsOf(b.year) &&
-                    BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date))
-            << d << "." << m << "." << y;
+        EXPECT_TRUE(ConvertsAlike(fast, slow, d, m, y)) << d << "." << m << "." << y;
       }
     }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(YearBlocks, EveryDayConversion, ::testing::Range(0, testing::kYearBlocks));
 
 }  // namespace
 }  // namespace quorvantel::engine

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/lunation_cache.hpp"
+#include "engine/whole_dates.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -63,6 +65,21 @@ TEST(LunationTable, SampledLunationsGiveTheMidnightsOfTheirNewMoons) {
                       1521, 1528, 100183, table::kLast - 1, table::kLast}) {
     EXPECT_TRUE(GivesComputedMidnight(memo, k)) << "lunation " << k;
   }
+}
+
+TEST(LunationTable, CoversTheLunationsOfTheWholeDateYears) {
+  // The search for a whole-numbered date ends on the latest lunation whose
+  // midnight lies before the entered day, less than a lunation and a half
+  // before it: for every such date that lunation is in the table. The
+  // lunations just beyond are the first whose midnights no longer end in .5.
+  const Real first_day = static_cast<Real>(MidnightCount(0, 1, kWholeDateFirstYear)) - 0.5f;
+  const Real last_day = static_cast<Real>(MidnightCount(31, 12, kWholeDateLastYear)) - 0.5f;
+  EXPECT_LE(table::MidnightOf(table::kFirst), first_day - 45);
+  EXPECT_GE(table::MidnightOf(table::kLast), last_day);
+  const Real below = ComputedMidnight(static_cast<Real>(table::kFirst - 1));
+  const Real above = ComputedMidnight(static_cast<Real>(table::kLast + 1));
+  EXPECT_EQ(below, std::floor(below));
+  EXPECT_EQ(above, std::floor(above));
 }
 
 // Beyond the table a lunation is computed once and then remembered; the
