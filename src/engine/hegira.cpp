@@ -8,8 +8,14 @@
 //   from integer arithmetic (whole_dates.hpp), and the search goes straight to
 //   the lunation it ends at (see HegiraOfDate below);
 // - otherwise the search takes its steps one by one, but the day number of
-//   the search date is the one the search just computed, and the start of
-//   the search year is reused while it stays.
+//   the search date is the one the search just computed, the start of the
+//   search year is reused while it stays, and beyond the table a lunation
+//   whose new moon is sure to lie after the entered day is passed without
+//   computing its new moon. Such a search costs about 0.16 µs a step and
+//   ends after kSearchStepLimit steps at the most: 0.34 ms for the 2,062
+//   steps of a search near the year −700000, 0.8 ms for one that reaches the
+//   limit (from about −1,200,000 on), against 3.3 and 7.2 ms when every new
+//   moon is computed.
 
 #include <array>
 
@@ -70,11 +76,23 @@ DateTriple AnyHegiraOfDate(Calendar& calendar, Real day, Real month, Real year, 
       year_start = DayNumberOfDate(0, 1, start_year);
     }
     const Real k = LunationIndexNear(search_day, year_start, search_date.year);
-    const Real midnight = lunations.MidnightOf(k);
-    days_since = Store(Wide{entered} - midnight);
-    if (!SearchGoesOn(days_since, midnight, entered) || steps == kSearchStepLimit) break;
-    const DateTriple stepped = DateOfDayNumber(Store(Wide{search_day} + kStepBack));
-    if (SameDate(stepped, search_date)) break;
+    // Far from 1900 the estimate runs ahead of the date by up to thousands of
+    // days, and each new moon beyond the table costs microseconds; one that
+    // is sure to lie after the entered day would only send the search on.
+    const bool passed = !LunationCache::Tabled(k) && EarliestMidnightOfLunation(k) > entered;
+    if (!passed) {
+      const Real midnight = lunations.MidnightOf(k);
+      days_since = Store(Wide{entered} - midnight);
+      if (!SearchGoesOn(days_since, midnight, entered)) break;
+    }
+    const bool at_limit = steps == kSearchStepLimit;
+    const DateTriple stepped =
+        at_limit ? search_date : DateOfDayNumber(Store(Wide{search_day} + kStepBack));
+    if (at_limit || SameDate(stepped, search_date)) {
+      // The search ends on this lunation after all.
+      if (passed) days_since = Store(Wide{entered} - lunations.MidnightOf(k));
+      break;
+    }
     search_date = stepped;
     search_day = DayNumberOfDate(search_date.day, search_date.month, search_date.year);
     ++steps;

@@ -98,5 +98,33 @@ TEST(GeneralConversion, MatchesTheStraightforwardComputation) {
   }
 }
 
+// Far beyond the range the search takes up to thousands of steps and passes
+// most lunations without computing their new moons; it must end on the same
+// lunation after the same number of steps. On 1 January it ends by itself
+// after about 2,060 steps around −700000, on a step that repeats the search
+// date at −1000000 and on the step limit at −1200000; near 50000 and 230000
+// it takes about ten steps.
+TEST(FarConversion, MatchesTheStraightforwardComputation) {
+  const Real years[] = {-1.2e6f, -1e6f, -700000, -650000, 50000, 230000};
+  const Real days[] = {1, 15, 29.75f};
+  const Real months[] = {1, 7};
+  Calendar fast;
+  Calendar slow;
+  for (const Real y : years) {
+    for (const Real m : months) {
+      for (const Real d : days) {
+        SCOPED_TRACE(::testing::Message() << d << "." << m << "." << y);
+        int fast_steps = -1;
+        int slow_steps = -2;
+        const DateTriple a = HegiraOfDate(fast, d, m, y, &fast_steps);
+        const DateTriple b = reference::HegiraOfDate(slow, d, m, y, &slow_steps);
+        EXPECT_TRUE(SameBits(a, b));
+        EXPECT_EQ(fast_steps, slow_steps);
+        EXPECT_TRUE(ConvertsAlike(fast, slow, d, m, y));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvantel::engine

@@ -1,5 +1,5 @@
-// The lunation table built with the program and the memo of new moons
-// beyond it.
+// The lunation table built with the program, the memo of new moons beyond
+// it, and the bound that lets a search pass new moons without computing them.
 
 #include "engine/lunation_table.hpp"
 
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 #include "engine/lunation_cache.hpp"
 #include "engine/whole_dates.hpp"
@@ -100,6 +101,32 @@ TEST(LunationMemo, BeyondTheTableGivesTheMidnightsOfTheirNewMoons) {
   EXPECT_TRUE(GivesComputedMidnight(memo, (1 << 30) + 1024));
   EXPECT_TRUE(GivesComputedMidnight(memo, -(1 << 30) - 1024));
   EXPECT_EQ(memo.PageCount(), pages);
+}
+
+// The bound must hold for every lunation a search can pass, and be close
+// enough to spare most new moons of the far searches.
+TEST(EarliestMidnightOfLunation, NeverLiesAfterTheMidnight) {
+  int failures = 0;
+  Wide widest_margin = 0;
+  auto check = [&](Real k) {
+    const Wide bound = EarliestMidnightOfLunation(k);
+    const Wide margin = ComputedMidnight(k) - bound;
+    if (!(margin >= 0) && ++failures <= 10) ADD_FAILURE() << "lunation " << k;
+    if (std::fabs(k) < 9e6f && margin > widest_margin) widest_margin = margin;
+  };
+  // Past the far end of the working range, and on to |T| = 10^5.
+  for (int k = -13000000; k <= 13000000; k += 9973) check(static_cast<Real>(k));
+  for (const Real k : {-123685000.0f, -1e8f, -3e7f, 0.0f, 3e7f, 1e8f, 123685000.0f}) check(k);
+  EXPECT_EQ(failures, 0);
+  // The searches around −700000 ask for lunations near −8.7 million.
+  EXPECT_LT(widest_margin, 160);
+  EXPECT_LT(ComputedMidnight(0) - EarliestMidnightOfLunation(0), 5);
+}
+
+TEST(EarliestMidnightOfLunation, IsNoBoundWhereTheNewMoonCanFault) {
+  EXPECT_EQ(EarliestMidnightOfLunation(1.3e8f), -HUGE_VALL);
+  EXPECT_EQ(EarliestMidnightOfLunation(-1e10f), -HUGE_VALL);
+  EXPECT_EQ(EarliestMidnightOfLunation(std::numeric_limits<Real>::infinity()), -HUGE_VALL);
 }
 
 }  // namespace
