@@ -16,10 +16,10 @@ namespace quorvantel::numbers {
 
 namespace {
 
-// Three fields of at most 12 characters each (the general text without its
-// sign blank; a padded field is one character and its pad) and two
-// separators.
-constexpr std::size_t kLongestField = 12;
+// Three fields of at most 13 characters each (a negative number's text keeps
+// its "-": "-1.175494E-38"; a padded field is one character and its pad)
+// and two separators.
+constexpr std::size_t kLongestField = 13;
 constexpr std::size_t kLongestPad = kLongestField - 1;
 constexpr std::size_t kLongestDateText = 3 * kLongestField + 2;
 

@@ -131,6 +131,18 @@ TEST(DateTextWholeFields, SampledValuesGiveTheGeneralText) {
   }
 }
 
+TEST(DateTextWholeFields, TheLongestFieldsGiveTheGeneralText) {
+  // 13 characters a field: the sign of a negative value stays.
+  for (const float value : {-1.17549435e-38f, -std::numeric_limits<float>::max(), -1.4e-45f,
+                            -1.234567e-10f, -9999999.0f}) {
+    for (const std::string_view pad : {kMiladiPad, kHegiraPad}) {
+      EXPECT_EQ(DateText(value, value, value, pad), GeneralDateText(value, value, value, pad)) << value;
+    }
+  }
+  EXPECT_EQ(DateText(-1.17549435e-38f, -1.17549435e-38f, -1.17549435e-38f, kMiladiPad),
+            "-1.175494E-38/-1.175494E-38/-1.175494E-38");
+}
+
 TEST(DateTextWholeFields, ALongPadGivesTheGeneralText) {
   const std::string pad(20, '*');
   for (const float value : {5.0f, 12.0f, 0.5f, -3.0f}) {
