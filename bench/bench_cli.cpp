@@ -117,7 +117,8 @@ void BM_CopyLines(benchmark::State& state) {
   std::string pending;
   for (auto _ : state) {
     std::rewind(in);
-    quorvantel::scripting::LineSource source(in, [](void*) {}, nullptr);
+    quorvantel::scripting::LineSource source(
+        in, [](void*) {}, nullptr);
     quorvantel::scripting::InputLine line;
     while (source.Next(line)) {
       pending += line.text;
@@ -138,16 +139,30 @@ void BM_CopyLines(benchmark::State& state) {
 BENCHMARK(BM_CopyLines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Batch)
     ->ArgName("workers")
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_BatchOptions)
     ->ArgName("options")
-    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_BatchOnOneProcessor)
     ->ArgName("workers")
-    ->Arg(0)->Arg(8)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    ->Arg(0)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Keeps the wall and CPU time of every run, by name, for the table.
 class TableReporter : public benchmark::ConsoleReporter {
@@ -180,20 +195,40 @@ class TableReporter : public benchmark::ConsoleReporter {
     const Times* pinned8 = find("BM_BatchOnOneProcessor/workers:8/process_time/real_time");
     std::printf("\nBatch path, %d lines; %u usable processors\n", kLines,
                 quorvantel::scripting::UsableProcessors());
-    if (one) std::printf("  one worker:                 %7.1f ns CPU a line, %7.1f ns wall\n", one->cpu_ns_per_line, one->wall_ns_per_line);
-    if (copy) std::printf("  line copy:                  %7.1f ns CPU a line, %7.1f ns wall\n", copy->cpu_ns_per_line, copy->wall_ns_per_line);
-    if (one && eight) std::printf("  8 workers against one:      %7.2f x faster\n", one->wall_ns_per_line / eight->wall_ns_per_line);
-    if (one && all) std::printf("  all workers against one:    %7.2f x faster\n", one->wall_ns_per_line / all->wall_ns_per_line);
-    if (all && copy) std::printf("  all workers against copy:   %7.2f x the copy's wall time\n", all->wall_ns_per_line / copy->wall_ns_per_line);
+    if (one)
+      std::printf("  one worker:                 %7.1f ns CPU a line, %7.1f ns wall\n",
+                  one->cpu_ns_per_line, one->wall_ns_per_line);
+    if (copy)
+      std::printf("  line copy:                  %7.1f ns CPU a line, %7.1f ns wall\n",
+                  copy->cpu_ns_per_line, copy->wall_ns_per_line);
+    if (one && eight)
+      std::printf("  8 workers against one:      %7.2f x faster\n",
+                  one->wall_ns_per_line / eight->wall_ns_per_line);
+    if (one && all)
+      std::printf("  all workers against one:    %7.2f x faster\n",
+                  one->wall_ns_per_line / all->wall_ns_per_line);
+    if (all && copy)
+      std::printf("  all workers against copy:   %7.2f x the copy's wall time\n",
+                  all->wall_ns_per_line / copy->wall_ns_per_line);
     const Times* checked = find("BM_BatchOptions/options:0/process_time/real_time");
     const Times* lenient = find("BM_BatchOptions/options:1/process_time/real_time");
     const Times* json = find("BM_BatchOptions/options:2/process_time/real_time");
     const Times* csv = find("BM_BatchOptions/options:3/process_time/real_time");
-    if (checked && lenient) std::printf("  real days checked:          %7.2f x the CPU time of --lenient\n", checked->cpu_ns_per_line / lenient->cpu_ns_per_line);
-    if (json && checked) std::printf("  --format=json:              %7.2f x the CPU time of text\n", json->cpu_ns_per_line / checked->cpu_ns_per_line);
-    if (csv && checked) std::printf("  --format=csv:               %7.2f x the CPU time of text\n", csv->cpu_ns_per_line / checked->cpu_ns_per_line);
-    if (pinned && one) std::printf("  one processor, default:     %7.2f x the wall time of one worker\n", pinned->wall_ns_per_line / one->wall_ns_per_line);
-    if (pinned8 && one) std::printf("  one processor, 8 workers:   %7.2f x the wall time of one worker\n", pinned8->wall_ns_per_line / one->wall_ns_per_line);
+    if (checked && lenient)
+      std::printf("  real days checked:          %7.2f x the CPU time of --lenient\n",
+                  checked->cpu_ns_per_line / lenient->cpu_ns_per_line);
+    if (json && checked)
+      std::printf("  --format=json:              %7.2f x the CPU time of text\n",
+                  json->cpu_ns_per_line / checked->cpu_ns_per_line);
+    if (csv && checked)
+      std::printf("  --format=csv:               %7.2f x the CPU time of text\n",
+                  csv->cpu_ns_per_line / checked->cpu_ns_per_line);
+    if (pinned && one)
+      std::printf("  one processor, default:     %7.2f x the wall time of one worker\n",
+                  pinned->wall_ns_per_line / one->wall_ns_per_line);
+    if (pinned8 && one)
+      std::printf("  one processor, 8 workers:   %7.2f x the wall time of one worker\n",
+                  pinned8->wall_ns_per_line / one->wall_ns_per_line);
   }
 
  private:

@@ -35,7 +35,8 @@ struct Day {
 Day DayOfNumber(Real day_number) {
   // Julian Date of the noon of the day, then ICU's epoch 1 January 1970.
   const double julian_noon = static_cast<double>(day_number) + 0.5 + 2415020.0;
-  return Day{quorvantel::engine::DateOfDayNumber(day_number), (julian_noon - 2440587.5) * 86400000.0};
+  return Day{quorvantel::engine::DateOfDayNumber(day_number),
+             (julian_noon - 2440587.5) * 86400000.0};
 }
 
 const std::vector<Day>& Days1900To2100() {
@@ -52,21 +53,25 @@ const std::vector<Day>& Days1900To2100() {
 const std::vector<Day>& RandomDays() {
   static const std::vector<Day> days = [] {
     constexpr int kCount = 200000;
-    const auto first = static_cast<std::int32_t>(quorvantel::engine::DayNumberOfDate(1, 1, 1) - 0.5f);
-    const auto last = static_cast<std::int32_t>(quorvantel::engine::DayNumberOfDate(31, 12, 9999) - 0.5f);
+    const auto first =
+        static_cast<std::int32_t>(quorvantel::engine::DayNumberOfDate(1, 1, 1) - 0.5f);
+    const auto last =
+        static_cast<std::int32_t>(quorvantel::engine::DayNumberOfDate(31, 12, 9999) - 0.5f);
     std::mt19937 random(20240305);
     std::uniform_int_distribution<std::int32_t> pick(first, last);
     std::vector<Day> result;
     result.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) result.push_back(DayOfNumber(static_cast<Real>(pick(random)) + 0.5f));
+    for (int i = 0; i < kCount; ++i)
+      result.push_back(DayOfNumber(static_cast<Real>(pick(random)) + 0.5f));
     return result;
   }();
   return days;
 }
 
 void ReportRate(benchmark::State& state, std::size_t days) {
-  state.counters["conversions/s"] = benchmark::Counter(
-      static_cast<double>(days) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["conversions/s"] =
+      benchmark::Counter(static_cast<double>(days) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
 
 // As the form and the scripting form convert a date.

@@ -25,8 +25,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,8 +78,9 @@ class Scratch {
 // writes: until `wanted` bytes have come, or (with `wanted` 0) until it has
 // been quiet for `quiet`. With `answer`, the cursor position request is
 // answered as a terminal would. The child is then killed.
-TerminalRun RunOnTerminal(const Command& command, const fs::path& directory, bool answer, std::size_t wanted,
-                  std::chrono::milliseconds quiet = std::chrono::milliseconds(500)) {
+TerminalRun RunOnTerminal(const Command& command, const fs::path& directory, bool answer,
+                          std::size_t wanted,
+                          std::chrono::milliseconds quiet = std::chrono::milliseconds(500)) {
   TerminalRun run;
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
@@ -199,12 +200,13 @@ void BM_FirstFrame(benchmark::State& state) {
     double total = 0;
     for (int step = 0; step < kKinds; ++step) {
       const Kind kind = static_cast<Kind>((round + step) % kKinds);
-      const TerminalRun run = kind == kCat
-                                  ? RunOnTerminal({"/bin/cat", bytes.string()}, directory, false, frame.size())
-                                  : RunOnTerminal({Program(), ""}, directory, kind == kAnswered, frame.size());
+      const TerminalRun run =
+          kind == kCat ? RunOnTerminal({"/bin/cat", bytes.string()}, directory, false, frame.size())
+                       : RunOnTerminal({Program(), ""}, directory, kind == kAnswered, frame.size());
       // What a killed program left behind (its snapshot) goes.
       std::error_code ignored;
-      for (const auto& entry : fs::directory_iterator(directory, ignored)) fs::remove_all(entry.path(), ignored);
+      for (const auto& entry : fs::directory_iterator(directory, ignored))
+        fs::remove_all(entry.path(), ignored);
       if (!run.complete || run.output.compare(0, frame.size(), frame) != 0) {
         state.SkipWithError(kind == kCat ? "cat's bytes did not all come unchanged"
                                          : "the first frame did not come, or came different");
@@ -228,8 +230,10 @@ void PrintTable() {
   const double answered = Median(times[kAnswered]);
   const double unanswered = Median(times[kUnanswered]);
   if (cat <= 0 || answered <= 0 || unanswered <= 0) return;
-  std::printf("\nFirst frame of %s on a pseudo-terminal, %zu bytes; medians of %zu runs each, taken in turn\n",
-              Program().c_str(), FirstFrame().size(), times[kCat].size());
+  std::printf(
+      "\nFirst frame of %s on a pseudo-terminal, %zu bytes; medians of %zu runs each, taken in "
+      "turn\n",
+      Program().c_str(), FirstFrame().size(), times[kCat].size());
   std::printf("  cat of the same bytes:             %7.3f ms\n", cat * 1e3);
   std::printf("  program, cursor answered at once:  %7.3f ms\n", answered * 1e3);
   std::printf("  program, cursor never answered:    %7.3f ms\n", unanswered * 1e3);

@@ -16,8 +16,8 @@ namespace {
 using quorvantel::console::CellOffset;
 using quorvantel::console::CursorShape;
 using quorvantel::console::CursorView;
-using quorvantel::terminal::Renderer;
 using quorvantel::console::ScreenMemory;
+using quorvantel::terminal::Renderer;
 namespace form = quorvantel::dialogue;
 
 void Put(ScreenMemory& screen, int row, int column, std::string_view text, int colour) {
@@ -50,7 +50,8 @@ ScreenMemory FinishedForm(bool behind) {
   }
   using namespace form;
   Line(screen, kFrameTopRow, kTopBorderCharacters);
-  for (int row = kFrameTopRow + 1; row < kFrameBottomRow; ++row) Line(screen, row, kSideLineCharacters);
+  for (int row = kFrameTopRow + 1; row < kFrameBottomRow; ++row)
+    Line(screen, row, kSideLineCharacters);
   Line(screen, kFrameBottomRow, kBottomBorderCharacters);
   Put(screen, kBannerRow, kTextColumn, kBanner, kBannerColour);
   Put(screen, kCreditRow, kTextColumn, kCredit, kBannerColour);

@@ -58,7 +58,8 @@ void BM_DateTextGeneral(benchmark::State& state) { BM_DateText<GeneralDateText>(
 template <quorvantel::engine::Weekday (*Weekday)(float)>
 void BM_Weekday(benchmark::State& state) {
   std::vector<float> julian_dates;
-  for (int day = 0; day < 73'000; ++day) julian_dates.push_back(2415020.5f + static_cast<float>(day));
+  for (int day = 0; day < 73'000; ++day)
+    julian_dates.push_back(2415020.5f + static_cast<float>(day));
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(Weekday(julian_dates[i]));
@@ -67,7 +68,9 @@ void BM_Weekday(benchmark::State& state) {
 }
 
 void BM_WeekdayFast(benchmark::State& state) { BM_Weekday<quorvantel::engine::WeekdayOf>(state); }
-void BM_WeekdayGeneral(benchmark::State& state) { BM_Weekday<quorvantel::engine::GeneralWeekdayOf>(state); }
+void BM_WeekdayGeneral(benchmark::State& state) {
+  BM_Weekday<quorvantel::engine::GeneralWeekdayOf>(state);
+}
 
 BENCHMARK(BM_DateTextFast);
 BENCHMARK(BM_DateTextGeneral);
@@ -80,7 +83,8 @@ class TableReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      ns_[run.benchmark_name()] = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+      ns_[run.benchmark_name()] =
+          run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
     }
   }
 
@@ -102,7 +106,8 @@ class TableReporter : public benchmark::ConsoleReporter {
     if (weekday_fast > 0 && weekday_general > 0) {
       std::printf("  weekday of a midnight:      %7.1f ns\n", weekday_fast);
       std::printf("  weekday, week arithmetic:   %7.1f ns\n", weekday_general);
-      std::printf("  arithmetic against direct:  %7.2f x the time\n", weekday_general / weekday_fast);
+      std::printf("  arithmetic against direct:  %7.2f x the time\n",
+                  weekday_general / weekday_fast);
     }
   }
 

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr const char* kWeekdays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+constexpr const char* kWeekdays[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
+                                     "THURSDAY", "FRIDAY", "SATURDAY"};
 
 // Three whole numbers separated by "/", with nothing after them.
 bool ParseDate(const char* line, long& day, long& month, long& year) {
@@ -62,7 +63,8 @@ int main() {
     }
     // Noon, so that the day is the same in every reading of it.
     gregorian.clear();
-    gregorian.set(static_cast<int32_t>(year), static_cast<int32_t>(month - 1), static_cast<int32_t>(day), 12, 0, 0);
+    gregorian.set(static_cast<int32_t>(year), static_cast<int32_t>(month - 1),
+                  static_cast<int32_t>(day), 12, 0, 0);
     const UDate time = gregorian.getTime(status);
     const int32_t weekday = gregorian.get(UCAL_DAY_OF_WEEK, status);
     islamic->setTime(time, status);
@@ -73,8 +75,8 @@ int main() {
       std::fprintf(stderr, "peer_icu_lines: line %ld: %s\n", number, u_errorName(status));
       return 2;
     }
-    std::printf("%2ld/%02ld/%ld\t%s\t%02d/%02d/%d\n", day, month, year, kWeekdays[(weekday - 1) % 7], hegira_day,
-                hegira_month, hegira_year);
+    std::printf("%2ld/%02ld/%ld\t%s\t%02d/%02d/%d\n", day, month, year,
+                kWeekdays[(weekday - 1) % 7], hegira_day, hegira_month, hegira_year);
   }
   std::free(line);
   return std::fflush(stdout) == 0 ? result : 2;

@@ -48,5 +48,6 @@ class InputReader {
 
 }  // namespace quorvantel::fuzzing
 
-#define QV_REQUIRE(condition) \
-  ((condition) ? static_cast<void>(0) : ::quorvantel::fuzzing::PropertyBroken(#condition, __FILE__, __LINE__))
+#define QV_REQUIRE(condition)         \
+  ((condition) ? static_cast<void>(0) \
+               : ::quorvantel::fuzzing::PropertyBroken(#condition, __FILE__, __LINE__))

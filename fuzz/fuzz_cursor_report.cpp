@@ -40,7 +40,8 @@ bool TakeAndCheck(std::string& bytes) {
   const std::size_t first = before.find("\x1b[");
   const auto from = before.begin() + static_cast<std::ptrdiff_t>(std::min(first, before.size()));
   std::smatch match;
-  const bool expected = first != std::string::npos && std::regex_search(from, before.end(), match, ReportPattern());
+  const bool expected =
+      first != std::string::npos && std::regex_search(from, before.end(), match, ReportPattern());
 
   constexpr ScreenPosition kUntouched{-7, -9};
   ScreenPosition position = kUntouched;

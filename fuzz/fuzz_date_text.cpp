@@ -62,7 +62,8 @@ void CheckSpecialField(const std::string& field, float value) {
   }
 }
 
-void CheckFiniteField(const std::string& field, float value, int field_number, std::string_view pad) {
+void CheckFiniteField(const std::string& field, float value, int field_number,
+                      std::string_view pad) {
   const bool padded = field.size() == 2 && field_number < 2 && IsDigit(field[1]) &&
                       field[0] == (field_number == 0 ? pad[0] : '0');
   if (field[0] == ' ') QV_REQUIRE(padded && pad == numbers::kMiladiPad && field_number == 0);

@@ -27,7 +27,9 @@ struct Outcome {
   float julian_date = 0;
 };
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 bool SameOutcome(const Outcome& a, const Outcome& b) {
   if (a.fault != b.fault) return false;
@@ -37,7 +39,8 @@ bool SameOutcome(const Outcome& a, const Outcome& b) {
 }
 
 bool AllowedFault(int number) {
-  return number == quorvantel::error::kIllegalFunctionCall || number == quorvantel::error::kOverflow;
+  return number == quorvantel::error::kIllegalFunctionCall ||
+         number == quorvantel::error::kOverflow;
 }
 
 // The steps of one conversion on a fresh calendar.
@@ -79,9 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const float month = input.Float();
   const float year = input.Float();
 
-  const Outcome fast = Run([&](engine::Calendar& c) { return engine::ConvertToHegira(c, day, month, year); });
-  const Outcome literal =
-      Run([&](engine::Calendar& c) { return engine::reference::ConvertToHegira(c, day, month, year); });
+  const Outcome fast =
+      Run([&](engine::Calendar& c) { return engine::ConvertToHegira(c, day, month, year); });
+  const Outcome literal = Run(
+      [&](engine::Calendar& c) { return engine::reference::ConvertToHegira(c, day, month, year); });
   QV_REQUIRE(SameOutcome(fast, literal));
 
   // The same date through the engine's face, after a conversion of another

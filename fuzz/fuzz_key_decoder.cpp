@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "console/pc_keys.hpp"
-#include "terminal/key_decoder.hpp"
 #include "fuzz_check.hpp"
+#include "terminal/key_decoder.hpp"
 
+using quorvantel::console::KeyEvent;
 using quorvantel::terminal::DecodedKey;
 using quorvantel::terminal::KeyDecoder;
-using quorvantel::console::KeyEvent;
 namespace pc_keys = quorvantel::console::pc_keys;
 using quorvantel::terminal::kMaxKeySequence;
 
@@ -41,7 +41,8 @@ std::set<std::uint8_t> DeliverableScanCodes() {
   std::set<std::uint8_t> codes;
   for (const auto& entry : KeyDecoder::BuiltinSequences()) codes.insert(entry.second.code);
   for (const pc_keys::AltRow& row : pc_keys::kAltRows) {
-    for (std::size_t i = 0; i < row.keys.size(); ++i) codes.insert(static_cast<std::uint8_t>(row.first + i));
+    for (std::size_t i = 0; i < row.keys.size(); ++i)
+      codes.insert(static_cast<std::uint8_t>(row.first + i));
   }
   codes.insert(pc_keys::kCtrl2);
   return codes;
@@ -64,8 +65,8 @@ bool Deliverable(const KeyEvent& key) {
 
 struct Step {
   DecodedKey answer;
-  std::size_t at;    // where in the stream the answered bytes begin
-  bool cut_at_limit; // an over-long sequence swallowed as far as it had come
+  std::size_t at;     // where in the stream the answered bytes begin
+  bool cut_at_limit;  // an over-long sequence swallowed as far as it had come
 };
 
 void CheckAnswer(const DecodedKey& answer, std::size_t buffered, bool no_more_coming) {

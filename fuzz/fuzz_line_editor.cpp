@@ -12,8 +12,8 @@
 
 #include "console/console.hpp"
 #include "console/pc_keys.hpp"
-#include "engine/error_messages.hpp"
 #include "console/read_number.hpp"
+#include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 #include "fuzz_check.hpp"
 #include "support/fake_terminal.hpp"
@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quorvantel::fuzzing::InputReader input(data, size);
   const std::uint8_t where = input.Byte();
   const std::uint8_t how = input.Byte();
-  const console::ScreenPosition start{1 + where % console::kRows, 1 + input.Byte() % console::kColumns};
+  const console::ScreenPosition start{1 + where % console::kRows,
+                                      1 + input.Byte() % console::kColumns};
 
   CheckingTerminal terminal(start);
   terminal.SetKeysArriveOneByOne((how & 1) != 0);
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A line that starts high enough never scrolls the window: 256 cells from
   // its first one stay above row 25.
   const std::size_t first = console::CellOffset(first_row, first_column) / 2;
-  if (first + console::kMaxEditLength + 1 > static_cast<std::size_t>(console::kWindowRows * console::kColumns)) {
+  if (first + console::kMaxEditLength + 1 >
+      static_cast<std::size_t>(console::kWindowRows * console::kColumns)) {
     return 0;
   }
   const console::ScreenMemory& memory = screen.memory();

@@ -33,9 +33,9 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.hpp"
 #include "numbers/number_reading.hpp"
 #include "numbers/number_text.hpp"
-#include "fuzz_check.hpp"
 
 using quorvantel::numbers::NumberFromLine;
 using quorvantel::numbers::NumberReading;
@@ -102,7 +102,8 @@ std::optional<PlainDecimal> ParsePlain(std::string_view line) {
     if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return std::nullopt;
     ++at;
     bool exponent_negative = false;
-    if (at < line.size() && (line[at] == '+' || line[at] == '-')) exponent_negative = line[at++] == '-';
+    if (at < line.size() && (line[at] == '+' || line[at] == '-'))
+      exponent_negative = line[at++] == '-';
     for (; at < line.size(); ++at) {
       if (!IsDigit(line[at])) return std::nullopt;
       plain.exponent = std::min(kExponentSaturation, plain.exponent * 10 + (line[at] - '0'));
@@ -183,7 +184,7 @@ std::string PlainLineFrom(quorvantel::fuzzing::InputReader& reader) {
       line += std::to_string(exponent % bound);
     } else if ((exponent_shape & 8) == 0) {
       line += std::to_string(exponent);  // up to ten digits: saturates
-    }  // else an exponent letter without digits, exponent 0
+    }                                    // else an exponent letter without digits, exponent 0
   }
   return line;
 }
@@ -229,7 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  if (const std::optional<PlainDecimal> plain = ParsePlain(line)) CheckAgainstSecondReading(line, *plain);
+  if (const std::optional<PlainDecimal> plain = ParsePlain(line))
+    CheckAgainstSecondReading(line, *plain);
 
   quorvantel::fuzzing::InputReader reader(data, size);
   const std::uint32_t mask = reader.Word();

@@ -26,9 +26,9 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.hpp"
 #include "numbers/number_reading.hpp"
 #include "numbers/number_text.hpp"
-#include "fuzz_check.hpp"
 
 using quorvantel::numbers::NumberFromLine;
 using quorvantel::numbers::NumberReading;

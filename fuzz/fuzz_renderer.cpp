@@ -34,10 +34,10 @@ namespace terminal = quorvantel::terminal;
 using console::CellOffset;
 using console::CursorShape;
 using console::CursorView;
-using console::ScreenMemory;
 using console::kColumns;
 using console::kRows;
 using console::kWindowRows;
+using console::ScreenMemory;
 using terminal::testing::EmulatedCell;
 using terminal::testing::EmulatedTerminal;
 
@@ -87,7 +87,9 @@ class Session {
   // told to forget what the terminal shows.
   void Disturb(int row, int column, std::uint8_t colours, std::string_view text) {
     std::string bytes = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-    if (options_.colour) bytes += "\x1b[" + std::to_string(30 + colours % 8) + ";" + std::to_string(40 + (colours >> 4) % 8) + ";5m";
+    if (options_.colour)
+      bytes += "\x1b[" + std::to_string(30 + colours % 8) + ";" +
+               std::to_string(40 + (colours >> 4) % 8) + ";5m";
     bytes += text;
     emulated_.Feed(bytes);
     renderer_.Invalidate();
@@ -215,8 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 4: {  // rows 1 to 24 scroll up one row; the last gets blanks
         ScreenMemory& screen = session.screen();
-        std::copy(screen.begin() + CellOffset(2, 1), screen.begin() + CellOffset(kWindowRows + 1, 1),
-                  screen.begin());
+        std::copy(screen.begin() + CellOffset(2, 1),
+                  screen.begin() + CellOffset(kWindowRows + 1, 1), screen.begin());
         const std::uint8_t attribute = AttributeFrom(reader.Byte());
         for (int column = 1; column <= kColumns; ++column) {
           screen[CellOffset(kWindowRows, column)] = ' ';

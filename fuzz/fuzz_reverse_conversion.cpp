@@ -34,13 +34,18 @@ namespace {
 // The two calls under test, each in one place.
 std::vector<DateTriple> MiladiDatesAsked(engine::Converter& converter, DateTriple hegira) {
   std::vector<DateTriple> dates;
-  for (const engine::Conversion& match : converter.MiladiDatesOf(hegira)) dates.push_back(match.miladi);
+  for (const engine::Conversion& match : converter.MiladiDatesOf(hegira))
+    dates.push_back(match.miladi);
   return dates;
 }
 
-DateTriple HegiraOf(engine::Converter& converter, DateTriple miladi) { return converter.Convert(miladi).hegira; }
+DateTriple HegiraOf(engine::Converter& converter, DateTriple miladi) {
+  return converter.Convert(miladi).hegira;
+}
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 bool SameDateBits(const DateTriple& a, const DateTriple& b) {
   return SameBits(a.day, b.day) && SameBits(a.month, b.month) && SameBits(a.year, b.year);
@@ -84,7 +89,8 @@ constexpr Days kFirstGregorianDay = 2299161;
 Civil FromMarchCount(Days count, Days era_days, Days era_years, bool gregorian) {
   const Days era = FloorDiv(count, era_days);
   const Days doe = count - era * era_days;
-  const Days yoe = gregorian ? (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365 : (doe - doe / 1460) / 365;
+  const Days yoe =
+      gregorian ? (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365 : (doe - doe / 1460) / 365;
   const Days doy = doe - (yoe * 365 + (gregorian ? yoe / 4 - yoe / 100 : 0));
   const Days mp = (5 * doy + 2) / 153;
   const Days day = doy - (153 * mp + 2) / 5 + 1;
@@ -95,19 +101,23 @@ Civil FromMarchCount(Days count, Days era_days, Days era_years, bool gregorian) 
 }
 
 Civil CivilOfDay(Days julian_day) {
-  if (julian_day >= kFirstGregorianDay) return FromMarchCount(julian_day - kGregorianShift, 146097, 400, true);
+  if (julian_day >= kFirstGregorianDay)
+    return FromMarchCount(julian_day - kGregorianShift, 146097, 400, true);
   return FromMarchCount(julian_day - kJulianShift, 1461, 4, false);
 }
 
 Days JulianDayOf(const Civil& date) {
   const Days astronomical = date.year < 0 ? date.year + 1 : date.year;
-  const bool gregorian = date.year > 1582 || (date.year == 1582 && (date.month > 10 || (date.month == 10 && date.day >= 15)));
+  const bool gregorian =
+      date.year > 1582 ||
+      (date.year == 1582 && (date.month > 10 || (date.month == 10 && date.day >= 15)));
   return gregorian ? GregorianCount(astronomical, date.month, date.day) + kGregorianShift
                    : JulianCount(astronomical, date.month, date.day) + kJulianShift;
 }
 
 DateTriple AsTriple(const Civil& date) {
-  return {static_cast<float>(date.day), static_cast<float>(date.month), static_cast<float>(date.year)};
+  return {static_cast<float>(date.day), static_cast<float>(date.month),
+          static_cast<float>(date.year)};
 }
 
 // A returned date as a civil day: whole, in the calendar, and its day number.
@@ -116,7 +126,8 @@ Days CivilDayNumber(const DateTriple& date) {
              std::fabs(date.year) < 1e8f && date.year != 0);
   QV_REQUIRE(std::trunc(date.day) == date.day && std::trunc(date.month) == date.month &&
              std::trunc(date.year) == date.year);
-  const Civil civil{static_cast<Days>(date.day), static_cast<Days>(date.month), static_cast<Days>(date.year)};
+  const Civil civil{static_cast<Days>(date.day), static_cast<Days>(date.month),
+                    static_cast<Days>(date.year)};
   const Days julian_day = JulianDayOf(civil);
   const Civil back = CivilOfDay(julian_day);
   QV_REQUIRE(back.day == civil.day && back.month == civil.month && back.year == civil.year);
@@ -150,7 +161,9 @@ Asked AskedFrom(quorvantel::fuzzing::InputReader& reader) {
     constexpr int kYears = kLastWholeYear - kFirstWholeYear;  // year 0 left out
     int whole_year = kFirstWholeYear + static_cast<int>(year % kYears);
     if (whole_year >= 0) ++whole_year;
-    return {{static_cast<float>(day % 32), static_cast<float>(month % 14), static_cast<float>(whole_year)}, true};
+    return {{static_cast<float>(day % 32), static_cast<float>(month % 14),
+             static_cast<float>(whole_year)},
+            true};
   }
   DateTriple hegira{std::bit_cast<float>(reader.Word()), std::bit_cast<float>(reader.Word()),
                     std::bit_cast<float>(year)};
@@ -165,7 +178,8 @@ Asked AskedFrom(quorvantel::fuzzing::InputReader& reader) {
 Days MeanEstimate(const DateTriple& hegira) {
   const double years = hegira.year < 0 ? hegira.year : hegira.year - 1.0;
   const double midnight = 1948438.5 + years * static_cast<double>(engine::kMeanLunarYear) +
-                          (hegira.month - 1.0) * static_cast<double>(engine::kMeanLunarMonth) + (hegira.day - 1.0);
+                          (hegira.month - 1.0) * static_cast<double>(engine::kMeanLunarMonth) +
+                          (hegira.day - 1.0);
   return static_cast<Days>(std::floor(midnight + 0.5));
 }
 

@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,7 +63,8 @@ const std::filesystem::path kFile(dialogue::kSnapshotFileName);
 
 void WriteFile(const Bytes& bytes) {
   std::ofstream out(kFile, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes ReadFile() {
@@ -80,7 +81,8 @@ using ::quorvantel::testing::FaultNumberOf;
 void CheckRestore(const Bytes& file, std::uint16_t offset) {
   GuardedScreen guarded = PatternScreen();
   const GuardedScreen before = guarded;
-  const int fault = FaultNumberOf([&] { dialogue::RestoreScreen(guarded.screen, dialogue::kSnapshotFileName, offset); });
+  const int fault = FaultNumberOf(
+      [&] { dialogue::RestoreScreen(guarded.screen, dialogue::kSnapshotFileName, offset); });
   QV_REQUIRE(GuardIntact(guarded));
 
   if (file.size() < dialogue::kSnapshotHeaderSize) {
@@ -97,30 +99,37 @@ void CheckRestore(const Bytes& file, std::uint16_t offset) {
   const std::size_t arrived = std::min(length, file.size() - dialogue::kSnapshotHeaderSize);
   QV_REQUIRE(fault == (arrived == length ? 0 : quorvantel::error::kBadFileMode));
   const auto data = file.begin() + dialogue::kSnapshotHeaderSize;
-  QV_REQUIRE(std::equal(data, data + static_cast<std::ptrdiff_t>(arrived), guarded.screen.begin() + offset));
-  QV_REQUIRE(std::equal(before.screen.begin(), before.screen.begin() + offset, guarded.screen.begin()));
+  QV_REQUIRE(std::equal(data, data + static_cast<std::ptrdiff_t>(arrived),
+                        guarded.screen.begin() + offset));
+  QV_REQUIRE(
+      std::equal(before.screen.begin(), before.screen.begin() + offset, guarded.screen.begin()));
   QV_REQUIRE(std::equal(before.screen.begin() + offset + static_cast<std::ptrdiff_t>(length),
-                        before.screen.end(), guarded.screen.begin() + offset + static_cast<std::ptrdiff_t>(length)));
+                        before.screen.end(),
+                        guarded.screen.begin() + offset + static_cast<std::ptrdiff_t>(length)));
 }
 
 bool IsProgramSnapshot(const Bytes& file) {
   if (file.size() < dialogue::kSnapshotHeaderSize) return false;
   const std::size_t offset = WordAt(file, 3);
   const std::size_t length = WordAt(file, 5);
-  return file[0] == dialogue::kSnapshotSignature && WordAt(file, 1) == dialogue::kColourTextSegment &&
-         offset + length <= kScreenMemorySize && file.size() == dialogue::kSnapshotHeaderSize + length;
+  return file[0] == dialogue::kSnapshotSignature &&
+         WordAt(file, 1) == dialogue::kColourTextSegment && offset + length <= kScreenMemorySize &&
+         file.size() == dialogue::kSnapshotHeaderSize + length;
 }
 
 bool IsProgramSnapshotOrItsBeginning(const Bytes& file) {
   if (file.size() < dialogue::kSnapshotHeaderSize) {
     const Bytes known = {dialogue::kSnapshotSignature, 0x00, 0xB8};
-    return std::equal(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(file.size(), 3)),
-                      known.begin());
+    return std::equal(
+        file.begin(),
+        file.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(file.size(), 3)),
+        known.begin());
   }
   const std::size_t offset = WordAt(file, 3);
   const std::size_t length = WordAt(file, 5);
-  return file[0] == dialogue::kSnapshotSignature && WordAt(file, 1) == dialogue::kColourTextSegment &&
-         offset + length <= kScreenMemorySize && file.size() <= dialogue::kSnapshotHeaderSize + length;
+  return file[0] == dialogue::kSnapshotSignature &&
+         WordAt(file, 1) == dialogue::kColourTextSegment && offset + length <= kScreenMemorySize &&
+         file.size() <= dialogue::kSnapshotHeaderSize + length;
 }
 
 void CheckDelete(const Bytes& file) {

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "scripting/command_line.hpp"
 #include "dialogue/interactive.hpp"
+#include "scripting/command_line.hpp"
 
 namespace {
 

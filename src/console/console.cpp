@@ -107,8 +107,8 @@ void Console::SetColour(int foreground) {
   if (foreground < 0 || foreground > 31) RaiseFault(error::kIllegalFunctionCall);
   ApplyStartupScroll();
   const std::uint8_t background = attribute_ & 0x70;
-  attribute_ = static_cast<std::uint8_t>((foreground >= 16 ? 0x80 : 0) | background |
-                                         (foreground & 15));
+  attribute_ =
+      static_cast<std::uint8_t>((foreground >= 16 ? 0x80 : 0) | background | (foreground & 15));
 }
 
 int Console::CursorRow() const {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "engine/error_messages.hpp"
 #include "console/terminal.hpp"
+#include "engine/error_messages.hpp"
 
 namespace quorvantel::console {
 

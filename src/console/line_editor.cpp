@@ -4,8 +4,8 @@
 
 #include "console/console.hpp"
 #include "console/pc_keys.hpp"
-#include "engine/error_messages.hpp"
 #include "console/read_number.hpp"
+#include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 
 namespace quorvantel::console {
@@ -15,6 +15,7 @@ namespace {
 // The control codes a line can hold; every other code below 32 edits.
 bool IsLineCharacter(std::uint8_t code) {
   if (code >= 32) return true;
+  // clang-format off
   switch (code) {
     case 1: case 4: case 15: case 16: case 17: case 19:
     case 22: case 23: case 24: case 25: case 26:
@@ -22,6 +23,7 @@ bool IsLineCharacter(std::uint8_t code) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 bool IsOrdinary(const KeyEvent& key) {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "engine/error_messages.hpp"
 #include "console/line_editor.hpp"
+#include "engine/error_messages.hpp"
 #include "numbers/number_reading.hpp"
 
 namespace quorvantel::console {

@@ -32,7 +32,8 @@ void DrawForm(console::Console& console) {
   console.SetColour(kFrameColour);
   WriteAt(console, kFrameTopRow, kFrameColumn, TopBorder());
   const std::string side = SideLine();
-  for (int row = kFrameTopRow + 1; row < kFrameBottomRow; ++row) WriteAt(console, row, kFrameColumn, side);
+  for (int row = kFrameTopRow + 1; row < kFrameBottomRow; ++row)
+    WriteAt(console, row, kFrameColumn, side);
   WriteAt(console, kFrameBottomRow, kFrameColumn, BottomBorder());
 
   console.SetColour(kBannerColour);

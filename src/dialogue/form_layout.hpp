@@ -27,17 +27,17 @@
 namespace quorvantel::dialogue {
 
 // --- colours ---
-inline constexpr int kBannerColour = 10;  // light green: banner and credit
-inline constexpr int kFrameColour = 11;   // light cyan: frame, separators, captions, question
-inline constexpr int kEntryColour = 14;   // yellow: entries and the weekday
-inline constexpr int kDateColour = 15;    // bright white: the two date lines
-inline constexpr int kShutdownColour = 7; // light grey, selected at the end
+inline constexpr int kBannerColour = 10;   // light green: banner and credit
+inline constexpr int kFrameColour = 11;    // light cyan: frame, separators, captions, question
+inline constexpr int kEntryColour = 14;    // yellow: entries and the weekday
+inline constexpr int kDateColour = 15;     // bright white: the two date lines
+inline constexpr int kShutdownColour = 7;  // light grey, selected at the end
 
 // --- the frame ---
 inline constexpr int kFrameTopRow = 5;
 inline constexpr int kFrameBottomRow = 14;
-inline constexpr int kFrameColumn = 25;       // left border
-inline constexpr int kFrameWidth = 34;        // border to border
+inline constexpr int kFrameColumn = 25;                                  // left border
+inline constexpr int kFrameWidth = 34;                                   // border to border
 inline constexpr int kFrameLastColumn = kFrameColumn + kFrameWidth - 1;  // right border, 58
 inline constexpr int kInsideFirstColumn = kFrameColumn + 1;              // 26
 inline constexpr int kInsideLastColumn = kFrameLastColumn - 1;           // 57
@@ -47,8 +47,8 @@ inline constexpr int kInsideLastColumn = kFrameLastColumn - 1;           // 57
 struct FrameCharacters {
   std::uint8_t left, middle, right;
 };
-inline constexpr FrameCharacters kTopBorderCharacters{201, 205, 187};  // ╔ ═ ╗
-inline constexpr FrameCharacters kSideLineCharacters{186, 32, 186};    // ║   ║
+inline constexpr FrameCharacters kTopBorderCharacters{201, 205, 187};     // ╔ ═ ╗
+inline constexpr FrameCharacters kSideLineCharacters{186, 32, 186};       // ║   ║
 inline constexpr FrameCharacters kBottomBorderCharacters{200, 205, 188};  // ╚ ═ ╝
 // The single-line separator that joins the double side lines: ╟ ─ ╢.
 inline constexpr FrameCharacters kSeparatorCharacters{199, 196, 182};
@@ -67,10 +67,10 @@ inline constexpr int kLowerSeparatorRow = kYearRow;  // over the year's caption 
 inline constexpr int kQuestionRow = 13;
 
 // --- columns ---
-inline constexpr int kTextColumn = 28;     // banner, credit, captions, date lines, question
-inline constexpr int kEntryColumn = 38;    // the "? " prompt; typing starts two columns on
+inline constexpr int kTextColumn = 28;   // banner, credit, captions, date lines, question
+inline constexpr int kEntryColumn = 38;  // the "? " prompt; typing starts two columns on
 inline constexpr int kWeekdayColumn = 41;
-inline constexpr int kAnswerColumn = 43;   // where each answer key is echoed
+inline constexpr int kAnswerColumn = 43;  // where each answer key is echoed
 
 // After the entries the captions and the entries go: columns 26 to 55 of
 // the entry rows are blanked. Columns 56 and 57 keep what a long entry

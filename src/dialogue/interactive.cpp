@@ -7,10 +7,10 @@
 
 #include "console/console.hpp"
 #include "console/fatal_report.hpp"
-#include "terminal/tty_terminal.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/snapshot.hpp"
 #include "engine/fault.hpp"
+#include "terminal/tty_terminal.hpp"
 
 namespace quorvantel::dialogue {
 

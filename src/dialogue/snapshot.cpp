@@ -60,7 +60,8 @@ bool IsSnapshotOrItsBeginning(const Header& header, std::size_t have, std::uint6
   }
   const Header expected = HeaderFor(snapshot_segment, 0, 0);
   // Only the signature and the segment are known in advance.
-  return std::equal(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(have, 3)),
+  return std::equal(header.begin(),
+                    header.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(have, 3)),
                     expected.begin());
 }
 
@@ -76,7 +77,8 @@ Reason ReasonOf(FileStep step, int code) {
   return Reason::kSystem;
 }
 
-void RaiseOnError(FileStep step, int code, std::string_view name, CallSite site = CallSite::Here()) {
+void RaiseOnError(FileStep step, int code, std::string_view name,
+                  CallSite site = CallSite::Here()) {
   if (code != 0) Fail(ErrorNumberOf(step, code), name, ReasonOf(step, code), code, site);
 }
 
@@ -160,8 +162,8 @@ bool StillNamed(SnapshotFiles& files, const std::string& path, const FileFacts& 
 
 // Refuses, with 75, an open file that is not one of our snapshots (with
 // `beginning_will_do`, nor the beginning of one).
-void RequireSnapshot(SnapshotFiles& files, int handle, const FileFacts& facts, std::string_view name,
-                     bool beginning_will_do) {
+void RequireSnapshot(SnapshotFiles& files, int handle, const FileFacts& facts,
+                     std::string_view name, bool beginning_will_do) {
   Header header{};
   std::size_t moved = 0;
   RaiseOnError(FileStep::kRead, files.ReadAt(handle, 0, header.data(), header.size(), moved), name);
@@ -214,7 +216,8 @@ void KeepInHold(SnapshotFiles& files, const std::string& path, OpenFile& written
     FailOpen(files, FileStep::kOpenForSave, code, path);
   }
   const FileFacts kept_facts = RegularFileFacts(files, kept.handle(), FileStep::kOpenForSave, path);
-  if (!SameFile(kept_facts, facts)) Fail(error::kPathFileAccessError, path, Reason::kNotTheSavedFile);
+  if (!SameFile(kept_facts, facts))
+    Fail(error::kPathFileAccessError, path, Reason::kNotTheSavedFile);
   RaiseOnError(FileStep::kLock, files.Lock(written.handle(), LockMode::kShared), path);
   RaiseOnError(FileStep::kLock, files.Lock(kept.handle(), LockMode::kShared), path);
   written.Close();
@@ -250,7 +253,8 @@ void Save(const console::ScreenMemory& screen, std::string_view name, std::uint1
     const Header header = HeaderFor(snapshot_segment, offset, length);
     WriteWhole(files, file.handle(), header.data(), header.size(), path);
     WriteWhole(files, file.handle(), screen.data() + offset, length, path);
-    RaiseOnError(FileStep::kTruncate, files.Truncate(file.handle(), kSnapshotHeaderSize + length), path);
+    RaiseOnError(FileStep::kTruncate, files.Truncate(file.handle(), kSnapshotHeaderSize + length),
+                 path);
     if (hold != nullptr) {
       KeepInHold(files, path, file, facts, *hold);
     } else {
@@ -283,7 +287,8 @@ void Delete(std::string_view name, SnapshotFiles& files, SnapshotHold* hold) {
   FileFacts entry;
   RaiseOnError(FileStep::kRemove, files.FactsOfName(path, entry), path);
   if (entry.kind != FileFacts::Kind::kRegular || !SameFile(entry, facts)) {
-    Fail(error::kPathFileAccessError, path, held ? Reason::kNotTheSavedFile : Reason::kNotASnapshot);
+    Fail(error::kPathFileAccessError, path,
+         held ? Reason::kNotTheSavedFile : Reason::kNotASnapshot);
   }
   RaiseOnError(FileStep::kRemove, files.Remove(path), path);
   file.Close();
@@ -301,7 +306,8 @@ std::string ReasonText(Reason reason, int code) {
     case Reason::kMoreThanOneName:
       return "the file has more than one name (hard links), so it is not written";
     case Reason::kNotAnOrdinaryFile:
-      return "not an ordinary file (a symbolic link, a directory, a named pipe or a device), left as it is";
+      return "not an ordinary file (a symbolic link, a directory, a named pipe or a device), left "
+             "as it is";
     case Reason::kReadOnly:
       return "read-only (its owner may not write it), left as it is";
     case Reason::kNotTheSavedFile:
@@ -347,18 +353,18 @@ void SetSnapshotSegment(std::uint16_t segment) { snapshot_segment = segment; }
 
 std::uint16_t SnapshotSegment() { return snapshot_segment; }
 
-void SaveScreen(const console::ScreenMemory& screen, std::string_view name,
-                std::uint16_t offset, std::uint16_t length, SnapshotFiles& files) {
+void SaveScreen(const console::ScreenMemory& screen, std::string_view name, std::uint16_t offset,
+                std::uint16_t length, SnapshotFiles& files) {
   Save(screen, name, offset, length, files, nullptr);
 }
 
-void SaveScreen(const console::ScreenMemory& screen, std::string_view name,
-                std::uint16_t offset, std::uint16_t length, SnapshotHold& hold) {
+void SaveScreen(const console::ScreenMemory& screen, std::string_view name, std::uint16_t offset,
+                std::uint16_t length, SnapshotHold& hold) {
   Save(screen, name, offset, length, hold.files(), &hold);
 }
 
-void RestoreScreen(console::ScreenMemory& screen, std::string_view name,
-                   std::uint16_t offset, SnapshotFiles& files) {
+void RestoreScreen(console::ScreenMemory& screen, std::string_view name, std::uint16_t offset,
+                   SnapshotFiles& files) {
   const std::string path = CheckedName(files, name);
 
   OpenFile file(files, path);
@@ -376,8 +382,8 @@ void RestoreScreen(console::ScreenMemory& screen, std::string_view name,
   file.Close();
 }
 
-void RestoreScreen(console::ScreenMemory& screen, std::string_view name,
-                   std::uint16_t offset, SnapshotHold& hold) {
+void RestoreScreen(console::ScreenMemory& screen, std::string_view name, std::uint16_t offset,
+                   SnapshotHold& hold) {
   // The hold's lock is shared: reading beside it needs nothing more.
   RestoreScreen(screen, name, offset, hold.files());
 }

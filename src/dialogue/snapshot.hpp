@@ -97,15 +97,15 @@ inline constexpr std::size_t kSnapshotFileSize =
 class SnapshotFault : public Fault {
  public:
   enum class Reason : std::uint8_t {
-    kSystem,              // the system's error code (system_code) says why
-    kInUse,               // another program holds the file locked
-    kNotASnapshot,        // a file of someone else's, left as it is
-    kMoreThanOneName,     // a file with hard links, not written
-    kNotAnOrdinaryFile,   // a symbolic link, a directory, a FIFO or a device
-    kReadOnly,            // its owner may not write it
-    kNotTheSavedFile,     // not the file this run saved: replaced meanwhile
-    kCutShort,            // it ends before its header or its data does
-    kPastScreenMemory,    // it names an area beyond the screen memory
+    kSystem,             // the system's error code (system_code) says why
+    kInUse,              // another program holds the file locked
+    kNotASnapshot,       // a file of someone else's, left as it is
+    kMoreThanOneName,    // a file with hard links, not written
+    kNotAnOrdinaryFile,  // a symbolic link, a directory, a FIFO or a device
+    kReadOnly,           // its owner may not write it
+    kNotTheSavedFile,    // not the file this run saved: replaced meanwhile
+    kCutShort,           // it ends before its header or its data does
+    kPastScreenMemory,   // it names an area beyond the screen memory
   };
 
   SnapshotFault(int number, CallSite site, std::string_view name, Reason reason,
@@ -165,19 +165,18 @@ std::uint16_t SnapshotSegment();
 // file `name` in the current directory, and cuts the file off after them.
 // With a hold, the file stays locked in it afterwards (what the hold held
 // before is let go first).
-void SaveScreen(const console::ScreenMemory& screen, std::string_view name,
-                std::uint16_t offset, std::uint16_t length,
-                SnapshotFiles& files = SystemSnapshotFiles());
-void SaveScreen(const console::ScreenMemory& screen, std::string_view name,
-                std::uint16_t offset, std::uint16_t length, SnapshotHold& hold);
+void SaveScreen(const console::ScreenMemory& screen, std::string_view name, std::uint16_t offset,
+                std::uint16_t length, SnapshotFiles& files = SystemSnapshotFiles());
+void SaveScreen(const console::ScreenMemory& screen, std::string_view name, std::uint16_t offset,
+                std::uint16_t length, SnapshotHold& hold);
 
 // Loads the data of the snapshot `name` into `screen` from `offset`; the
 // header's length field says how many bytes. The header's signature,
 // segment and offset fields are not used.
-void RestoreScreen(console::ScreenMemory& screen, std::string_view name,
-                   std::uint16_t offset, SnapshotFiles& files = SystemSnapshotFiles());
-void RestoreScreen(console::ScreenMemory& screen, std::string_view name,
-                   std::uint16_t offset, SnapshotHold& hold);
+void RestoreScreen(console::ScreenMemory& screen, std::string_view name, std::uint16_t offset,
+                   SnapshotFiles& files = SystemSnapshotFiles());
+void RestoreScreen(console::ScreenMemory& screen, std::string_view name, std::uint16_t offset,
+                   SnapshotHold& hold);
 
 // Deletes the snapshot `name` from the current directory. With a hold that
 // holds a file, that file is the one deleted (and the hold lets go of it);

@@ -146,9 +146,7 @@ class SystemFiles final : public SnapshotFiles {
   // A close is never retried: after EINTR the descriptor is already gone.
   int Close(int handle) override { return ::close(handle) == 0 ? 0 : errno; }
 
-  int Remove(const std::string& path) override {
-    return ::unlink(path.c_str()) == 0 ? 0 : errno;
-  }
+  int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 };
 
 int DefaultNumberOf(FileStep step) {
@@ -186,8 +184,7 @@ SnapshotFiles& SystemSnapshotFiles() {
 int ErrorNumberOf(FileStep step, int code, bool directory_exists) {
   switch (code) {
     case ENOENT:
-      return IsOpening(step) && !directory_exists ? error::kPathNotFound
-                                                  : error::kFileNotFound;
+      return IsOpening(step) && !directory_exists ? error::kPathNotFound : error::kFileNotFound;
     case ENOTDIR:
       return IsOpening(step) ? error::kPathNotFound : error::kFileNotFound;
     case EACCES:

@@ -52,7 +52,7 @@ struct FileFacts {
   bool owner_may_write = false;  // the owner's write permission bit
   std::uint64_t device = 0;      // with `inode`, which file this is
   std::uint64_t inode = 0;
-  std::uint64_t links = 1;       // how many names the file has (hard links)
+  std::uint64_t links = 1;  // how many names the file has (hard links)
 };
 
 enum class OpenMode : std::uint8_t {
@@ -88,14 +88,13 @@ class SnapshotFiles {
 
   // Reads up to `count` bytes at position `position` without moving the
   // handle's position; `moved` is how many arrived (fewer only at the end).
-  virtual int ReadAt(int handle, std::uint64_t position, void* bytes,
-                     std::size_t count, std::size_t& moved) = 0;
+  virtual int ReadAt(int handle, std::uint64_t position, void* bytes, std::size_t count,
+                     std::size_t& moved) = 0;
 
   // Reads / writes at the handle's position and advances it; `moved` is the
   // count actually moved, also when the answer is an error after part of it.
   virtual int Read(int handle, void* bytes, std::size_t count, std::size_t& moved) = 0;
-  virtual int Write(int handle, const void* bytes, std::size_t count,
-                    std::size_t& moved) = 0;
+  virtual int Write(int handle, const void* bytes, std::size_t count, std::size_t& moved) = 0;
 
   // Cuts the file off at `length` bytes.
   virtual int Truncate(int handle, std::uint64_t length) = 0;

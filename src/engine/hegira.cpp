@@ -128,7 +128,8 @@ WholeMeanCount WholeMeanCountOf(const Calendar& calendar, Real entered) {
   const Wide mean_year = calendar.mean_lunar_year;
   const Real years = Store(Wide{since_epoch} / mean_year);
   const Real year = FloorOfSmall(years);
-  const Real months = Store(((Wide{years} - Wide{year}) * mean_year) / Wide{calendar.mean_lunar_month});
+  const Real months =
+      Store(((Wide{years} - Wide{year}) * mean_year) / Wide{calendar.mean_lunar_month});
   return WholeMeanCount{julian_date, year, FloorOfSmall(months)};
 }
 
@@ -187,7 +188,8 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int
     return AnyHegiraOfDate(calendar, day, month, year, search_steps);
   }
   LunationCache& lunations = *calendar.lunations;
-  const Real entered = static_cast<Real>(MidnightCount(whole->day, whole->month, whole->year)) - 0.5f;
+  const Real entered =
+      static_cast<Real>(MidnightCount(whole->day, whole->month, whole->year)) - 0.5f;
   const WholeMeanCount count = WholeMeanCountOf(calendar, entered);
   int k = WholeLunationNear(entered, YearStartOf(whole->year), whole->year);
   Real midnight = lunations.MidnightOf(k);
@@ -198,8 +200,9 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int
 }
 
 DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year) {
-  return ConvertWith(calendar, day, month, year,
-                     [](Calendar& c, Real d, Real m, Real y) { return engine::HegiraOfDate(c, d, m, y); });
+  return ConvertWith(calendar, day, month, year, [](Calendar& c, Real d, Real m, Real y) {
+    return engine::HegiraOfDate(c, d, m, y);
+  });
 }
 
 }  // namespace quorvantel::engine

@@ -30,8 +30,9 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int
 }
 
 DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year) {
-  return ConvertWith(calendar, day, month, year,
-                     [](Calendar& c, Real d, Real m, Real y) { return reference::HegiraOfDate(c, d, m, y); });
+  return ConvertWith(calendar, day, month, year, [](Calendar& c, Real d, Real m, Real y) {
+    return reference::HegiraOfDate(c, d, m, y);
+  });
 }
 
 }  // namespace quorvantel::engine::reference

@@ -9,7 +9,8 @@
 namespace quorvantel::engine {
 namespace {
 
-constexpr std::string_view kWeekdayData = " SUNDAY,MONDAY,TUESDAY,WEDNESDAY,THURSDAY,FRIDAY,SATURDAY";
+constexpr std::string_view kWeekdayData =
+    " SUNDAY,MONDAY,TUESDAY,WEDNESDAY,THURSDAY,FRIDAY,SATURDAY";
 
 constexpr Wide kSeven = 7.0f;
 constexpr Wide kEight = 8.0f;

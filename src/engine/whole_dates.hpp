@@ -79,7 +79,8 @@ constexpr int MidnightCount(int day, int month, int year) {
     yy -= 1;
   }
   int b = 0;
-  const bool gregorian = year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
+  const bool gregorian =
+      year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
   if (gregorian) {
     const int a = detail::FloorDivide(yy, 100);
     b = (2 - a) + detail::FloorDivide(a, 4);

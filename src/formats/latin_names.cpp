@@ -7,8 +7,8 @@
 namespace quorvantel::formats {
 
 const MonthNames kLatinMonthNames = {
-    "Muharram", "Safar",  "Rabi' al-Awwal", "Rabi' al-Thani", "Jumada al-Ula",  "Jumada al-Akhirah",
-    "Rajab",    "Sha'ban", "Ramadan",       "Shawwal",        "Dhu al-Qa'dah", "Dhu al-Hijjah",
+    "Muharram", "Safar",   "Rabi' al-Awwal", "Rabi' al-Thani", "Jumada al-Ula", "Jumada al-Akhirah",
+    "Rajab",    "Sha'ban", "Ramadan",        "Shawwal",        "Dhu al-Qa'dah", "Dhu al-Hijjah",
 };
 
 const WeekdayNames kLatinWeekdayNames = {

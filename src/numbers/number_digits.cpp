@@ -94,8 +94,9 @@ LeadingDigits SeventeenDigitsOf(std::uint32_t magnitude_bits) {
   std::uint64_t scaled = 0;
   if (e >= 0) {
     const Uint128 whole = Uint128{m} << e;
-    scaled = s >= 0 ? static_cast<std::uint64_t>(whole * kTenPowers128[static_cast<std::size_t>(s)])
-                    : static_cast<std::uint64_t>(whole / kTenPowers128[static_cast<std::size_t>(-s)]);
+    scaled = s >= 0
+                 ? static_cast<std::uint64_t>(whole * kTenPowers128[static_cast<std::size_t>(s)])
+                 : static_cast<std::uint64_t>(whole / kTenPowers128[static_cast<std::size_t>(-s)]);
   } else {
     scaled = ScaledDown(s, m, -e);  // |x| < 2^24 here, so s is at least 9
   }

@@ -148,15 +148,15 @@ class CalendarRun {
   void Flush() {
     if (write_failed_) return;
     errno = 0;
-    if ((!pending_.empty() && std::fwrite(pending_.data(), 1, pending_.size(), out_) !=
-                                  pending_.size()) ||
+    if ((!pending_.empty() &&
+         std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) ||
         std::fflush(out_) != 0) {
       const int number = errno;
       write_failed_ = true;
       any_failed_ = true;
-      WriteMessage(std::string("standard output: ") +
-                   (number != 0 ? std::strerror(number)
-                                : std::string(MessageText(error::kDeviceIoError))));
+      WriteMessage(
+          std::string("standard output: ") +
+          (number != 0 ? std::strerror(number) : std::string(MessageText(error::kDeviceIoError))));
     }
     pending_.clear();
   }

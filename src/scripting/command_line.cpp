@@ -261,8 +261,8 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
           arguments.conversion.direction != Direction::kToHegira) {
         return UsageError(err, "--month and --month-hegira take one MONTH/YEAR alone");
       }
-      const MonthView view = MakeMonthView(*arguments.month_kind, *arguments.month,
-                                           MonthViewSettingsFor(out));
+      const MonthView view =
+          MakeMonthView(*arguments.month_kind, *arguments.month, MonthViewSettingsFor(out));
       if (!view.ok) {
         WriteMessage(err, {QuotedInput(*arguments.month), ": ", view.reason});
         return kStatusSomeFailed;
@@ -277,18 +277,23 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
     if (arguments.calendar && !FindIcuCalendar(*arguments.calendar)) {
       return UsageError(err, "unknown calendar " + QuotedInput(*arguments.calendar));
     }
-    if (arguments.compare && (arguments.calendar || arguments.conversion.direction != Direction::kToHegira)) {
+    if (arguments.compare &&
+        (arguments.calendar || arguments.conversion.direction != Direction::kToHegira)) {
       return UsageError(err, "--compare takes Miladi dates alone");
     }
     if ((arguments.calendar || arguments.compare) &&
-        (arguments.conversion.format != &formats::DefaultOutputFormat() || arguments.conversion.adjust != 0 ||
-         arguments.conversion.lenient || arguments.conversion.keep_lines ||
+        (arguments.conversion.format != &formats::DefaultOutputFormat() ||
+         arguments.conversion.adjust != 0 || arguments.conversion.lenient ||
+         arguments.conversion.keep_lines ||
          arguments.conversion.style.names != formats::Style{}.names)) {
-      return UsageError(err, "--calendar and --compare take no --format, --names, --adjust, --lenient or --keep-lines");
+      return UsageError(err,
+                        "--calendar and --compare take no --format, --names, --adjust, --lenient "
+                        "or --keep-lines");
     }
     if (arguments.calendar || arguments.compare) {
-      return RunCalendarLines(arguments.calendar ? FindIcuCalendar(*arguments.calendar) : std::nullopt,
-                              arguments.conversion.direction, arguments.operands, in, out, err);
+      return RunCalendarLines(
+          arguments.calendar ? FindIcuCalendar(*arguments.calendar) : std::nullopt,
+          arguments.conversion.direction, arguments.operands, in, out, err);
     }
 
     session.emplace(arguments.conversion, settings, out, err);

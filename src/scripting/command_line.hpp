@@ -14,7 +14,7 @@
 
 namespace quorvantel::scripting {
 
-inline constexpr int kStatusConverted = 0;  // every date converted
+inline constexpr int kStatusConverted = 0;   // every date converted
 inline constexpr int kStatusSomeFailed = 1;  // at least one date did not
 inline constexpr int kStatusUsageError = 2;  // the arguments are not understood
 

@@ -11,7 +11,7 @@ namespace quorvantel::scripting {
 struct DateFieldsReading {
   bool ok = false;
   engine::DateTriple date{};  // meaningful only when ok
-  std::string_view reason;     // why the text is not a date, when not ok
+  std::string_view reason;    // why the text is not a date, when not ok
 };
 
 // Exactly three fields separated by "/"; each field must read as one number

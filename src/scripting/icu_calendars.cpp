@@ -10,9 +10,9 @@ namespace quorvantel::scripting {
 
 namespace {
 
-
 constexpr std::string_view kNotADay = "no such day in that calendar";
-constexpr std::string_view kMiladiYears = "ICU's calendars are asked only about the years 1 to 9999";
+constexpr std::string_view kMiladiYears =
+    "ICU's calendars are asked only about the years 1 to 9999";
 constexpr std::string_view kOutsideUmmAlQura =
     "outside ICU's Umm al-Qura table (1/1/1300 to 30/12/1600 Hegira, "
     "12/11/1882 to 25/11/2174 Miladi)";

@@ -51,8 +51,8 @@ engine::Conversion LineConverter::ToHegira(const engine::MiladiDate& miladi) {
   engine::Conversion conversion =
       AsCivilDay(miladi, civil)
           ? converter_.Convert(AsDate(ShiftDays(civil, -adjust)))
-          : converter_.Convert({miladi.day - static_cast<engine::Real>(adjust), miladi.month,
-                                miladi.year});
+          : converter_.Convert(
+                {miladi.day - static_cast<engine::Real>(adjust), miladi.month, miladi.year});
   conversion.miladi = miladi;
   conversion.weekday = WeekdayAfter(conversion.weekday, adjust);
   conversion.julian_date += static_cast<engine::Real>(adjust);
@@ -92,9 +92,8 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
       if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
       date = reading.date;
       if (!settings_.lenient) {
-        const std::string problem = settings_.direction == Direction::kToHegira
-                                        ? MiladiProblem(date)
-                                        : HegiraProblem(date);
+        const std::string problem =
+            settings_.direction == Direction::kToHegira ? MiladiProblem(date) : HegiraProblem(date);
         if (!problem.empty()) return Refuse(text, line_number, problem, into);
       }
     }

@@ -109,8 +109,7 @@ bool LineSource::Next(InputLine& line) {
     const std::size_t size = end_ - begin_;
     const void* const feed = std::memchr(pending + scanned_, '\n', size - scanned_);
     if (feed != nullptr) {
-      const std::size_t length =
-          static_cast<std::size_t>(static_cast<const char*>(feed) - pending);
+      const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(feed) - pending);
       Give(line, pending, length);
       begin_ += length + 1;
       scanned_ = 0;

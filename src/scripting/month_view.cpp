@@ -192,8 +192,7 @@ std::string Grid(MonthKind kind, const std::vector<Day>& days, const MonthViewSe
   std::vector<WholeDate> spanned;
   for (const Day& day : days) {
     const WholeDate& date = others(day);
-    if (spanned.empty() || spanned.back().month != date.month ||
-        spanned.back().year != date.year) {
+    if (spanned.empty() || spanned.back().month != date.month || spanned.back().year != date.year) {
       spanned.push_back({1, date.month, date.year});
     }
   }

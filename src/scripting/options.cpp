@@ -34,17 +34,26 @@ std::string Choices(std::string_view what, std::string_view given,
 }
 
 const Option kOptions[] = {
-    {"help", 'h', {}, "show this help and exit",
+    {"help",
+     'h',
+     {},
+     "show this help and exit",
      [](Options& options, std::string_view) {
        options.help = true;
        return std::string();
      }},
-    {"version", 0, {}, "show the version and exit",
+    {"version",
+     0,
+     {},
+     "show the version and exit",
      [](Options& options, std::string_view) {
        options.version = true;
        return std::string();
      }},
-    {"from-hegira", 0, {}, "DATEs are Hegira dates: give their Miladi dates",
+    {"from-hegira",
+     0,
+     {},
+     "DATEs are Hegira dates: give their Miladi dates",
      [](Options& options, std::string_view) {
        options.conversion.direction = Direction::kFromHegira;
        return std::string();
@@ -63,12 +72,18 @@ const Option kOptions[] = {
        options.conversion.style.names = *names;
        return std::string();
      }},
-    {"keep-lines", 0, {}, "one output line for every DATE, refused ones too",
+    {"keep-lines",
+     0,
+     {},
+     "one output line for every DATE, refused ones too",
      [](Options& options, std::string_view) {
        options.conversion.keep_lines = true;
        return std::string();
      }},
-    {"lenient", 0, {}, "read DATEs as the form does: any numbers, rolled over",
+    {"lenient",
+     0,
+     {},
+     "read DATEs as the form does: any numbers, rolled over",
      [](Options& options, std::string_view) {
        options.conversion.lenient = true;
        return std::string();
@@ -77,7 +92,8 @@ const Option kOptions[] = {
      [](Options& options, std::string_view value) {
        int days = 0;
        const char* const end = value.data() + value.size();
-       const char* const start = !value.empty() && value[0] == '+' ? value.data() + 1 : value.data();
+       const char* const start =
+           !value.empty() && value[0] == '+' ? value.data() + 1 : value.data();
        const auto [stop, error] = std::from_chars(start, end, days);
        if (value.empty() || error != std::errc() || stop != end || days < -kMostAdjust ||
            days > kMostAdjust) {
@@ -105,7 +121,10 @@ const Option kOptions[] = {
        options.calendar = value;
        return std::string();
      }},
-    {"compare", 0, {}, "this program's Hegira date beside each ICU calendar's",
+    {"compare",
+     0,
+     {},
+     "this program's Hegira date beside each ICU calendar's",
      [](Options& options, std::string_view) {
        options.compare = true;
        return std::string();

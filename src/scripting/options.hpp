@@ -22,9 +22,9 @@ struct Options {
   bool help = false;
   bool version = false;
   ConversionSettings conversion;
-  std::vector<std::string_view> operands;  // the DATEs and "-", in order
-  std::optional<MonthKind> month_kind;     // --month, --month-hegira
-  std::optional<std::string_view> month;   // their MONTH/YEAR
+  std::vector<std::string_view> operands;    // the DATEs and "-", in order
+  std::optional<MonthKind> month_kind;       // --month, --month-hegira
+  std::optional<std::string_view> month;     // their MONTH/YEAR
   std::optional<std::string_view> calendar;  // --calendar=NAME
   bool compare = false;
 };

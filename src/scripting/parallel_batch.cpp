@@ -3,9 +3,9 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -101,7 +101,8 @@ ParallelBatch::~ParallelBatch() {
 
 void ParallelBatch::Add(std::string_view line, unsigned long line_number) {
   Batch& batch = *filling_;
-  if (batch.pieces.empty() || batch.lines.size() - batch.pieces.back().first_line >= limits_.piece_lines ||
+  if (batch.pieces.empty() ||
+      batch.lines.size() - batch.pieces.back().first_line >= limits_.piece_lines ||
       batch.pieces.back().bytes >= limits_.piece_bytes) {
     batch.pieces.push_back({batch.lines.size(), 0});
   }

@@ -24,7 +24,8 @@ bool TakeCursorReport(std::string& bytes, console::ScreenPosition& position) {
       ++at;
     }
     if (valid) {
-      position = {std::clamp(numbers[0], 1, console::kRows), std::clamp(numbers[1], 1, console::kColumns)};
+      position = {std::clamp(numbers[0], 1, console::kRows),
+                  std::clamp(numbers[1], 1, console::kColumns)};
       bytes.erase(start, at - start);
       return true;
     }

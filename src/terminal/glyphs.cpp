@@ -8,6 +8,7 @@ namespace {
 
 // The PC's glyph for every code. 0 and 255 are blank cells on the PC; their
 // table entries are the blank so that every cell is drawn with one column.
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     U' ',     U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
@@ -49,6 +50,7 @@ constexpr std::string_view kAscii =
     "###|++++++|+++++" "++++-+++++++" "+-++" "+++++++++++#####"
     // 224-255: Greek letters and mathematical signs
     "aBGpSsutFTOdoeen" "=+><||/~o..vn2# ";
+// clang-format on
 static_assert(kAscii.size() == 256);
 
 constexpr std::size_t kUtf8Width = 4;  // room for up to 3 bytes and a NUL
@@ -98,7 +100,8 @@ std::uint8_t Cp437FromCodePoint(char32_t code_point) {
   if (code_point == U'\u00A0') return 255;
   if (code_point == U' ') return 32;
   for (int code = 1; code < 255; ++code) {
-    if (kGlyphs[static_cast<std::size_t>(code)] == code_point) return static_cast<std::uint8_t>(code);
+    if (kGlyphs[static_cast<std::size_t>(code)] == code_point)
+      return static_cast<std::uint8_t>(code);
   }
   return 0;
 }

@@ -22,10 +22,10 @@ struct NavigationKey {
   std::uint8_t plain;
   std::uint8_t ctrl;
 };
-constexpr NavigationKey kUp{pc::kUp, kNone}, kDown{pc::kDown, kNone}, kRight{pc::kRight, pc::kCtrlRight},
-    kLeft{pc::kLeft, pc::kCtrlLeft}, kHome{pc::kHome, pc::kCtrlHome}, kEnd{pc::kEnd, pc::kCtrlEnd},
-    kPgUp{pc::kPgUp, pc::kCtrlPgUp}, kPgDn{pc::kPgDn, pc::kCtrlPgDn}, kIns{pc::kIns, kNone},
-    kDel{pc::kDel, kNone};
+constexpr NavigationKey kUp{pc::kUp, kNone}, kDown{pc::kDown, kNone},
+    kRight{pc::kRight, pc::kCtrlRight}, kLeft{pc::kLeft, pc::kCtrlLeft},
+    kHome{pc::kHome, pc::kCtrlHome}, kEnd{pc::kEnd, pc::kCtrlEnd}, kPgUp{pc::kPgUp, pc::kCtrlPgUp},
+    kPgDn{pc::kPgDn, pc::kCtrlPgDn}, kIns{pc::kIns, kNone}, kDel{pc::kDel, kNone};
 
 // PC scan codes of a function key: plain, Shift, Ctrl, Alt.
 using FunctionKey = pc::FunctionKeyCodes;
@@ -104,11 +104,11 @@ std::vector<KeySequence> BuildBuiltinTable() {
     int fkey;
   };
   const std::array<TildeKey, 20> tilde_keys{{
-      {1, false, kHome, 0}, {2, false, kIns, 0},   {3, false, kDel, 0},  {4, false, kEnd, 0},
-      {5, false, kPgUp, 0}, {6, false, kPgDn, 0},  {7, false, kHome, 0}, {8, false, kEnd, 0},
-      {11, true, {}, 1},    {12, true, {}, 2},     {13, true, {}, 3},    {14, true, {}, 4},
-      {15, true, {}, 5},    {17, true, {}, 6},     {18, true, {}, 7},    {19, true, {}, 8},
-      {20, true, {}, 9},    {21, true, {}, 10},    {23, true, {}, 11},   {24, true, {}, 12},
+      {1, false, kHome, 0}, {2, false, kIns, 0},  {3, false, kDel, 0},  {4, false, kEnd, 0},
+      {5, false, kPgUp, 0}, {6, false, kPgDn, 0}, {7, false, kHome, 0}, {8, false, kEnd, 0},
+      {11, true, {}, 1},    {12, true, {}, 2},    {13, true, {}, 3},    {14, true, {}, 4},
+      {15, true, {}, 5},    {17, true, {}, 6},    {18, true, {}, 7},    {19, true, {}, 8},
+      {20, true, {}, 9},    {21, true, {}, 10},   {23, true, {}, 11},   {24, true, {}, 12},
   }};
   auto scan_of = [](const TildeKey& key, int m) {
     return key.function ? FunctionScan(FKey(key.fkey), m) : NavigationScan(key.navigation, m);
@@ -137,9 +137,7 @@ std::vector<KeySequence> BuildBuiltinTable() {
   return table;
 }
 
-DecodedKey Key(KeyEvent key, std::size_t length) {
-  return {DecodedKey::Status::kKey, length, key};
-}
+DecodedKey Key(KeyEvent key, std::size_t length) { return {DecodedKey::Status::kKey, length, key}; }
 DecodedKey Swallow(std::size_t length) { return {DecodedKey::Status::kSwallowed, length, {}}; }
 DecodedKey NeedMore() { return {DecodedKey::Status::kNeedMore, 0, {}}; }
 
@@ -162,8 +160,9 @@ KeyDecoder::KeyDecoder(bool utf8, const std::vector<KeySequence>& extra)
     if (entry.first.size() < 2 || entry.first[0] != kEsc || entry.first.size() > kMaxKeySequence) {
       continue;  // only escape sequences can be added; single bytes are fixed
     }
-    auto at = std::lower_bound(table_.begin(), table_.end(), entry,
-                               [](const KeySequence& a, const KeySequence& b) { return a.first < b.first; });
+    auto at = std::lower_bound(
+        table_.begin(), table_.end(), entry,
+        [](const KeySequence& a, const KeySequence& b) { return a.first < b.first; });
     if (at == table_.end() || at->first != entry.first) table_.insert(at, entry);
   }
 }
@@ -172,7 +171,8 @@ DecodedKey KeyDecoder::Decode(std::string_view bytes, bool no_more_coming) const
   const auto first = static_cast<std::uint8_t>(bytes.front());
   if (first == static_cast<std::uint8_t>(kEsc)) return DecodeEscape(bytes, no_more_coming);
   if (first == 0) return Key(KeyEvent::Extended(pc::kCtrl2), 1);  // Ctrl-2 (Ctrl-@) sends NUL
-  if (first == 0x7F) return Key(KeyEvent::Character(pc::kBackspace), 1);  // DEL is the Backspace key
+  if (first == 0x7F)
+    return Key(KeyEvent::Character(pc::kBackspace), 1);  // DEL is the Backspace key
   if (first < 0x80) return Key(KeyEvent::Character(first), 1);
   if (!utf8_) return CharacterFromCodePoint(first, 1);  // ISO 8859-1
   return DecodeMultibyte(bytes, no_more_coming);
@@ -182,9 +182,11 @@ DecodedKey KeyDecoder::DecodeEscape(std::string_view bytes, bool no_more_coming)
   // Whole table entries first; the longest one that begins the bytes wins.
   const KeySequence* match = nullptr;
   bool longer_possible = false;
-  auto from = std::lower_bound(table_.begin(), table_.end(), bytes.substr(0, 2),
-                               [](const KeySequence& a, std::string_view b) { return a.first < b; });
-  for (auto it = from; it != table_.end() && it->first.compare(0, 2, bytes.substr(0, 2)) == 0; ++it) {
+  auto from =
+      std::lower_bound(table_.begin(), table_.end(), bytes.substr(0, 2),
+                       [](const KeySequence& a, std::string_view b) { return a.first < b; });
+  for (auto it = from; it != table_.end() && it->first.compare(0, 2, bytes.substr(0, 2)) == 0;
+       ++it) {
     const std::string& sequence = it->first;
     if (bytes.starts_with(sequence)) {
       if (match == nullptr || sequence.size() > match->first.size()) match = &*it;
@@ -236,7 +238,8 @@ DecodedKey KeyDecoder::DecodeEscape(std::string_view bytes, bool no_more_coming)
   }
   // ESC ESC, or ESC and a control byte: the Esc key, then the next byte on
   // its own; so is ESC before a non-ASCII character.
-  if (second == 0x1B || second < 0x20 || second >= 0x7F) return Key(KeyEvent::Character(pc::kEsc), 1);
+  if (second == 0x1B || second < 0x20 || second >= 0x7F)
+    return Key(KeyEvent::Character(pc::kEsc), 1);
   const std::uint8_t alt = pc::AltKey(static_cast<char>(second));
   if (alt != kNone) return Key(KeyEvent::Extended(alt), 2);
   return Swallow(2);  // Alt with a key the PC keyboard reports nothing for

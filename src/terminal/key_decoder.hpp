@@ -46,8 +46,8 @@ using KeySequence = std::pair<std::string, KeyEvent>;
 // part of it is ever typed into a field.
 enum class OverlongSequence : std::uint8_t {
   kNone,
-  kControl,          // ESC [ or ESC O: parameter and intermediate bytes, then a final byte
-  kSystemCommand,    // ESC ]: up to BEL, or ESC and a backslash
+  kControl,        // ESC [ or ESC O: parameter and intermediate bytes, then a final byte
+  kSystemCommand,  // ESC ]: up to BEL, or ESC and a backslash
 };
 
 // What the decoder has just dropped at the front of `bytes`: an over-long

@@ -114,8 +114,10 @@ void Renderer::SetColours(Cell cell, std::string& out) {
       first = false;
     };
     if (Blinks(old) != Blinks(attribute)) parameter(Blinks(attribute) ? 5 : 25);
-    if (ForegroundParameter(old) != ForegroundParameter(attribute)) parameter(ForegroundParameter(attribute));
-    if (BackgroundParameter(old) != BackgroundParameter(attribute)) parameter(BackgroundParameter(attribute));
+    if (ForegroundParameter(old) != ForegroundParameter(attribute))
+      parameter(ForegroundParameter(attribute));
+    if (BackgroundParameter(old) != BackgroundParameter(attribute))
+      parameter(BackgroundParameter(attribute));
   }
   out += 'm';
   attribute_ = wanted;
@@ -165,7 +167,8 @@ void Renderer::Render(const Cells& cells, const CursorView& cursor, std::string&
         bool rewritable = true;
         for (int c = column_; c < column; ++c) {
           const Cell gap = shown_[index - static_cast<std::size_t>(column - c)];
-          rewritable = rewritable && gap != kUnknown && (!options_.colour || ColourState(gap) == attribute_);
+          rewritable =
+              rewritable && gap != kUnknown && (!options_.colour || ColourState(gap) == attribute_);
         }
         if (rewritable) {
           for (int c = column_; c < column;) {
@@ -228,9 +231,9 @@ void Renderer::AppendBlanks(int row, int column, int count, std::string& out) co
 
 void Renderer::RenderNotice(std::string& out) {
   if (notice_current_) return;
-  const std::string notice = "Screen too small: needs " + std::to_string(kMinimumSize.columns) + "x" +
-                             std::to_string(kMinimumSize.rows) + ", has " + std::to_string(size_.columns) +
-                             "x" + std::to_string(size_.rows);
+  const std::string notice = "Screen too small: needs " + std::to_string(kMinimumSize.columns) +
+                             "x" + std::to_string(kMinimumSize.rows) + ", has " +
+                             std::to_string(size_.columns) + "x" + std::to_string(size_.rows);
   const std::string shown = notice.substr(0, static_cast<std::size_t>(std::max(size_.columns, 1)));
   if (sent_colour_) out += kNormalAttributes;
   if (options_.hide_cursor) {
@@ -240,7 +243,8 @@ void Renderer::RenderNotice(std::string& out) {
   if (options_.keep_unwritten) {
     // Only what the program drew goes, as far as the terminal still shows it.
     std::string blanks = BlankSequence();
-    if (sent_colour_ && blanks.starts_with(kNormalAttributes)) blanks.erase(0, kNormalAttributes.size());
+    if (sent_colour_ && blanks.starts_with(kNormalAttributes))
+      blanks.erase(0, kNormalAttributes.size());
     out += blanks;
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {

@@ -20,14 +20,14 @@ namespace quorvantel::terminal {
 
 using console::CursorShape;
 using console::CursorView;
-using console::ScreenMemory;
 using console::kColumns;
 using console::kRows;
 using console::kWindowRows;
+using console::ScreenMemory;
 
 struct RenderOptions {
-  bool colour = true;        // false when NO_COLOR is set or the terminal has none: no SGR colours
-  bool utf8 = true;          // false: ASCII look-alikes instead of the glyphs
+  bool colour = true;         // false when NO_COLOR is set or the terminal has none: no SGR colours
+  bool utf8 = true;           // false: ASCII look-alikes instead of the glyphs
   bool linux_cursor = false;  // cursor shapes by the Linux console's CSI ? n c
   bool clear_on_repaint = true;  // a whole repaint first erases the terminal
   bool cursor_shapes = true;     // DECSCUSR shapes (when not linux_cursor)
@@ -83,7 +83,9 @@ class Renderer {
   // The terminal's size; a change forces a whole repaint.
   void SetSize(TerminalSize size);
   TerminalSize size() const { return size_; }
-  bool TooSmall() const { return size_.rows < kMinimumSize.rows || size_.columns < kMinimumSize.columns; }
+  bool TooSmall() const {
+    return size_.rows < kMinimumSize.rows || size_.columns < kMinimumSize.columns;
+  }
 
   // Forget what the terminal shows: the next Render repaints everything
   // (after SIGCONT, after a resize, or when the terminal was disturbed).
@@ -137,8 +139,8 @@ class Renderer {
   // resize or Invalidate has it written again.
   bool notice_current_ = false;
   int notice_row_ = 0, notice_column_ = 0, notice_length_ = 0;
-  int attribute_ = -1;         // the SGR state of the terminal: -1 unknown, kOwnColours, or a PC attribute
-  int row_ = 0, column_ = 0;   // where the terminal's cursor is, 0 unknown
+  int attribute_ = -1;  // the SGR state of the terminal: -1 unknown, kOwnColours, or a PC attribute
+  int row_ = 0, column_ = 0;  // where the terminal's cursor is, 0 unknown
   std::optional<bool> visible_;
   std::optional<CursorShape> shape_;
   // What has been sent that the way out has to undo.

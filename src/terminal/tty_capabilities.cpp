@@ -1,13 +1,13 @@
 #include "terminal/tty_capabilities.hpp"
 
 // Before the curses headers, whose macros have everyday names.
-#include "console/pc_keys.hpp"
-
-#include <term.h>
 #include <curses.h>
+#include <term.h>
 
 #include <array>
 #include <utility>
+
+#include "console/pc_keys.hpp"
 
 // The curses headers define macros with everyday names; none is needed here.
 #undef lines
@@ -54,12 +54,12 @@ TerminalCapabilities LookUpCapabilities(const std::string& term, int fd) {
   namespace pc = console::pc_keys;
   auto f = [](int n) { return pc::FunctionKey(n).plain; };
   const std::array<std::pair<const char*, std::uint8_t>, 23> keys{{
-      {"kcuu1", pc::kUp},     {"kcud1", pc::kDown},  {"kcub1", pc::kLeft},   {"kcuf1", pc::kRight},
-      {"khome", pc::kHome},   {"kend", pc::kEnd},    {"kpp", pc::kPgUp},     {"knp", pc::kPgDn},
-      {"kich1", pc::kIns},    {"kdch1", pc::kDel},   {"kcbt", pc::kShiftTab}, {"kf1", f(1)},
-      {"kf2", f(2)},          {"kf3", f(3)},         {"kf4", f(4)},          {"kf5", f(5)},
-      {"kf6", f(6)},          {"kf7", f(7)},         {"kf8", f(8)},          {"kf9", f(9)},
-      {"kf10", f(10)},        {"kf11", f(11)},       {"kf12", f(12)},
+      {"kcuu1", pc::kUp},   {"kcud1", pc::kDown}, {"kcub1", pc::kLeft},    {"kcuf1", pc::kRight},
+      {"khome", pc::kHome}, {"kend", pc::kEnd},   {"kpp", pc::kPgUp},      {"knp", pc::kPgDn},
+      {"kich1", pc::kIns},  {"kdch1", pc::kDel},  {"kcbt", pc::kShiftTab}, {"kf1", f(1)},
+      {"kf2", f(2)},        {"kf3", f(3)},        {"kf4", f(4)},           {"kf5", f(5)},
+      {"kf6", f(6)},        {"kf7", f(7)},        {"kf8", f(8)},           {"kf9", f(9)},
+      {"kf10", f(10)},      {"kf11", f(11)},      {"kf12", f(12)},
   }};
   for (const auto& [name, scan] : keys) {
     std::string sequence = StringCapability(name);

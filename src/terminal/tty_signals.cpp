@@ -36,12 +36,13 @@ std::terminate_handler g_previous_terminate = nullptr;
 constexpr std::size_t kCrashStackSize = 64 * 1024;
 alignas(16) char g_crash_stack[kCrashStackSize];
 
-constexpr std::array kEndingSignals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE,  SIGALRM,
+constexpr std::array kEndingSignals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM,
                                     SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array kJobSignals{SIGTSTP, SIGCONT, SIGWINCH};
 
-constexpr std::size_t kHandledCount = kEndingSignals.size() + kCrashSignals.size() + kJobSignals.size();
+constexpr std::size_t kHandledCount =
+    kEndingSignals.size() + kCrashSignals.size() + kJobSignals.size();
 
 // The actions the signals had before installation, put back at removal.
 struct SavedAction {
@@ -136,7 +137,8 @@ void OnTerminate() {
 
 // Takes the signal unless the process inherited it as ignored (`always`:
 // take it anyway); the earlier action is kept for RemoveTerminalSignals.
-void SetHandler(SavedAction& saved, int signal_number, void (*handler)(int), int flags, bool always) {
+void SetHandler(SavedAction& saved, int signal_number, void (*handler)(int), int flags,
+                bool always) {
   saved.signal_number = signal_number;
   saved.replaced = false;
   if (sigaction(signal_number, nullptr, &saved.action) != 0) return;
@@ -199,7 +201,8 @@ void RemoveTerminalSignals() {
   g_installed = false;
 }
 
-void PrepareTerminalRestore(int bytes_fd, int modes_fd, const termios& user_modes, std::string_view bytes) {
+void PrepareTerminalRestore(int bytes_fd, int modes_fd, const termios& user_modes,
+                            std::string_view bytes) {
   WithSignalsBlocked([&] {
     g_restore_length = std::min(bytes.size(), kRestoreCapacity);
     std::memcpy(g_restore_bytes, bytes.data(), g_restore_length);
@@ -218,7 +221,8 @@ void RestoreTerminalNow() {
   if (g_restore_armed == 0) return;
   g_restore_armed = 0;
   const int saved_errno = errno;
-  if (g_restore_bytes_fd >= 0) WriteAllSafely(g_restore_bytes_fd, g_restore_bytes, g_restore_length);
+  if (g_restore_bytes_fd >= 0)
+    WriteAllSafely(g_restore_bytes_fd, g_restore_bytes, g_restore_length);
   tcsetattr(g_restore_modes_fd, TCSADRAIN, &g_user_modes);
   errno = saved_errno;
 }

@@ -42,7 +42,8 @@ void RemoveTerminalSignals();
 // What the handlers give back: the bytes written to `bytes_fd`, then the
 // modes `user_modes` set on `modes_fd`. Safe to call again whenever the
 // bytes change.
-void PrepareTerminalRestore(int bytes_fd, int modes_fd, const termios& user_modes, std::string_view bytes);
+void PrepareTerminalRestore(int bytes_fd, int modes_fd, const termios& user_modes,
+                            std::string_view bytes);
 
 // Nothing is to be given back (the terminal has been given back already).
 void ForgetTerminalRestore();

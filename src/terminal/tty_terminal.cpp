@@ -1,7 +1,7 @@
 #include "terminal/tty_terminal.hpp"
 
-#include <langinfo.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -37,7 +37,8 @@ bool IsUtf8Codeset(const char* codeset) {
   if (codeset == nullptr) return false;
   std::string name;
   for (const char* c = codeset; *c != '\0'; ++c) {
-    if (*c != '-' && *c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    if (*c != '-' && *c != '_')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   }
   return name == "utf8";
 }
@@ -271,7 +272,8 @@ void PosixTerminal::TakeCursorAnswer() {
 void PosixTerminal::AwaitCursorAnswer() {
   while (cursor_answer_ == CursorAnswer::kAwaited && !end_of_input_) {
     const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(cursor_answer_deadline_ - Clock::now()).count();
+        std::chrono::ceil<std::chrono::milliseconds>(cursor_answer_deadline_ - Clock::now())
+            .count();
     if (left <= 0) return;
     ReadInput(static_cast<int>(left));
   }
@@ -351,7 +353,9 @@ void PosixTerminal::Beep() { SendToScreen(capabilities_.bell); }
 
 bool PosixTerminal::EscapeDelayOver() const { return Clock::now() - last_input_ >= kEscapeDelay; }
 
-bool PosixTerminal::KeysUnseen() const { return input_is_terminal_ && drawing_ && renderer_.TooSmall(); }
+bool PosixTerminal::KeysUnseen() const {
+  return input_is_terminal_ && drawing_ && renderer_.TooSmall();
+}
 
 bool PosixTerminal::ReadInput(int timeout_ms) {
   pollfd fds[2] = {{input_fd_, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
@@ -483,7 +487,8 @@ void PosixTerminal::ReportNewLine() {
   const auto row_start = [](int row) { return static_cast<std::ptrdiff_t>(CellIndex(row, 1)); };
   std::copy(report_cells_.begin() + row_start(2), report_cells_.begin() + row_start(bottom + 1),
             report_cells_.begin() + row_start(1));
-  std::fill(report_cells_.begin() + row_start(bottom), report_cells_.begin() + row_start(bottom + 1),
+  std::fill(report_cells_.begin() + row_start(bottom),
+            report_cells_.begin() + row_start(bottom + 1),
             alternate_ ? (' ' | kTerminalColours) : kUnwritten);
 }
 
@@ -516,7 +521,8 @@ void PosixTerminal::WriteReport(std::string_view bytes) {
   // console's cursor on, so that every repaint shows it again.
   if (!report_drawn_) {
     report_cells_ = renderer_.CellsOf(last_screen_);
-    report_row_ = std::clamp(last_cursor_.row, 1, std::max(kMinimumSize.rows, renderer_.ShownRows()));
+    report_row_ =
+        std::clamp(last_cursor_.row, 1, std::max(kMinimumSize.rows, renderer_.ShownRows()));
     report_column_ = std::clamp(last_cursor_.column, 1, kColumns);
     report_drawn_ = true;
   }
@@ -527,7 +533,8 @@ void PosixTerminal::WriteReport(std::string_view bytes) {
 
 void PosixTerminal::Pause(int milliseconds) {
   const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
-  for (auto left = until - Clock::now(); left > Clock::duration::zero(); left = until - Clock::now()) {
+  for (auto left = until - Clock::now(); left > Clock::duration::zero();
+       left = until - Clock::now()) {
     poll(nullptr, 0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
   }
 }

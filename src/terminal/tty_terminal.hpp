@@ -56,9 +56,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/terminal.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/renderer.hpp"
-#include "console/terminal.hpp"
 #include "terminal/tty_capabilities.hpp"
 
 namespace quorvantel::terminal {
@@ -140,19 +140,19 @@ class PosixTerminal final : public Terminal {
   int output_fd_;
   bool input_is_terminal_;
   bool output_is_terminal_;
-  int screen_fd_;              // where the screen is drawn, -1 nowhere
-  bool screen_fd_opened_;      // screen_fd_ is the controlling terminal, opened here
-  int tty_fd_ = -1;            // the terminal whose modes are changed
+  int screen_fd_;                    // where the screen is drawn, -1 nowhere
+  bool screen_fd_opened_;            // screen_fd_ is the controlling terminal, opened here
+  int tty_fd_ = -1;                  // the terminal whose modes are changed
   bool keyboard_is_screen_ = false;  // standard input is the terminal that shows the screen
   TerminalCapabilities capabilities_;
   KeyDecoder decoder_;
   Renderer renderer_;
   termios user_modes_{};
   bool have_user_modes_ = false;
-  bool drawing_ = false;     // something has been drawn
-  bool alternate_ = false;   // the alternate screen is in use
+  bool drawing_ = false;    // something has been drawn
+  bool alternate_ = false;  // the alternate screen is in use
   bool given_back_ = false;
-  std::string prepared_;     // the restore the signal handlers hold
+  std::string prepared_;  // the restore the signal handlers hold
 
   ScreenMemory last_screen_{};
   CursorView last_cursor_{};
@@ -180,8 +180,9 @@ class PosixTerminal final : public Terminal {
   // over it from the console's cursor, as a terminal would show it.
   bool report_drawn_ = false;
   Cells report_cells_{};
-  int report_row_ = 1, report_column_ = 1;  // where its next character goes; column 81 past the edge
-  std::string report_;  // the report for the user's screen at the end
+  int report_row_ = 1,
+      report_column_ = 1;  // where its next character goes; column 81 past the edge
+  std::string report_;     // the report for the user's screen at the end
   std::uint64_t bytes_sent_ = 0;
   std::string out_;
 };

@@ -101,15 +101,16 @@ TEST_F(ConsoleTest, ControlCodesMoveTheCursorAndGlyphCodesAreShown) {
     int beeps;
   };
   const Case cases[] = {
-      {7, {5, 5}, {5, 5}, 1},     {10, {5, 5}, {6, 1}, 0},    {13, {5, 5}, {6, 1}, 0},
-      {11, {5, 5}, {1, 1}, 0},    {28, {5, 5}, {5, 6}, 0},    {28, {5, 80}, {6, 1}, 0},
+      {7, {5, 5}, {5, 5}, 1},      {10, {5, 5}, {6, 1}, 0},     {13, {5, 5}, {6, 1}, 0},
+      {11, {5, 5}, {1, 1}, 0},     {28, {5, 5}, {5, 6}, 0},     {28, {5, 80}, {6, 1}, 0},
       {28, {24, 80}, {24, 80}, 0}, {28, {25, 80}, {25, 80}, 0}, {29, {5, 5}, {5, 4}, 0},
-      {29, {5, 1}, {4, 80}, 0},   {29, {1, 1}, {1, 1}, 0},    {29, {25, 1}, {25, 1}, 0},
-      {30, {5, 5}, {4, 5}, 0},    {30, {1, 5}, {1, 5}, 0},    {30, {25, 5}, {25, 5}, 0},
-      {31, {5, 5}, {6, 5}, 0},    {31, {24, 5}, {24, 5}, 0},  {31, {25, 5}, {25, 5}, 0},
+      {29, {5, 1}, {4, 80}, 0},    {29, {1, 1}, {1, 1}, 0},     {29, {25, 1}, {25, 1}, 0},
+      {30, {5, 5}, {4, 5}, 0},     {30, {1, 5}, {1, 5}, 0},     {30, {25, 5}, {25, 5}, 0},
+      {31, {5, 5}, {6, 5}, 0},     {31, {24, 5}, {24, 5}, 0},   {31, {25, 5}, {25, 5}, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "code " << c.code << " at " << c.from.row << "," << c.from.column);
+    SCOPED_TRACE(::testing::Message()
+                 << "code " << c.code << " at " << c.from.row << "," << c.from.column);
     const int beeps_before = terminal.beeps;
     console.MoveCursor(c.from.row, c.from.column);
     console.PutChar(static_cast<std::uint8_t>(c.code));
@@ -132,7 +133,8 @@ TEST_F(ConsoleTest, TabWritesBlanksUpToTheNextStopAndAtLeastOne) {
     int from;
     int to;
   };
-  for (const Case& c : {Case{1, 9}, Case{5, 9}, Case{9, 17}, Case{72, 73}, Case{73, 81}, Case{80, 81}}) {
+  for (const Case& c :
+       {Case{1, 9}, Case{5, 9}, Case{9, 17}, Case{72, 73}, Case{73, 81}, Case{80, 81}}) {
     SCOPED_TRACE(c.from);
     Fill(5, 'x');
     console.MoveCursor(5, c.from);
@@ -167,10 +169,10 @@ TEST_F(ConsoleTest, PrintLineStartsOnTheNextRowWhenTheTextDoesNotFit) {
     Position after;
   };
   const Case cases[] = {
-      {{5, 25}, 34, {5, 25}, {6, 1}},  {{5, 60}, 21, {5, 60}, {6, 1}},
-      {{5, 60}, 22, {6, 1}, {7, 1}},   {{5, 1}, 80, {5, 1}, {6, 1}},
-      {{5, 1}, 81, {5, 1}, {7, 1}},    {{5, 2}, 256, {6, 1}, {10, 1}},
-      {{5, 1}, 256, {5, 1}, {9, 1}},   {{5, 80}, 1, {5, 80}, {6, 1}},
+      {{5, 25}, 34, {5, 25}, {6, 1}}, {{5, 60}, 21, {5, 60}, {6, 1}},
+      {{5, 60}, 22, {6, 1}, {7, 1}},  {{5, 1}, 80, {5, 1}, {6, 1}},
+      {{5, 1}, 81, {5, 1}, {7, 1}},   {{5, 2}, 256, {6, 1}, {10, 1}},
+      {{5, 1}, 256, {5, 1}, {9, 1}},  {{5, 80}, 1, {5, 80}, {6, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.length << " at " << c.at.row << "," << c.at.column);
@@ -215,10 +217,14 @@ TEST_F(ConsoleTest, PrintLineOfControlAndKeyTexts) {
       {"\x08", {6, 1}, 0, "\x08"},
       {std::string("\0;", 2), {6, 1}, 0, std::string("\0;", 2)},
       {std::string("\0H", 2), {6, 1}, 0, std::string("\0H", 2)},
-      {std::string("\0\x1e", 2), {5, 1}, 0, std::string("\0 ", 2)},  // Alt-A: up a row, then the new line
+      {std::string("\0\x1e", 2),
+       {5, 1},
+       0,
+       std::string("\0 ", 2)},  // Alt-A: up a row, then the new line
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "text of " << c.text.size() << " starting " << int(c.text[0]));
+    SCOPED_TRACE(::testing::Message()
+                 << "text of " << c.text.size() << " starting " << int(c.text[0]));
     console.PutChar(12);
     const int beeps_before = terminal.beeps;
     console.MoveCursor(5, 5);
@@ -272,8 +278,8 @@ TEST_F(ConsoleTest, PollKeyTextsAndDroppedBreakKeys) {
   using fake::keys::kBreak;
   EXPECT_EQ(console.PollKey(), "");
   EXPECT_EQ(console.PollKey(), "");
-  terminal.Press({kBreak, KeyEvent::Character('y'), kBreak, fake::keys::kUp, KeyEvent::Character(pc_keys::kCtrlC),
-                  fake::keys::kF1, kBreak});
+  terminal.Press({kBreak, KeyEvent::Character('y'), kBreak, fake::keys::kUp,
+                  KeyEvent::Character(pc_keys::kCtrlC), fake::keys::kF1, kBreak});
   EXPECT_EQ(console.PollKey(), "y");
   EXPECT_EQ(console.PollKey(), std::string("\0H", 2));
   EXPECT_EQ(console.PollKey(), "\x03");

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-
 namespace quorvantel::console {
 namespace {
 
@@ -25,26 +24,59 @@ struct Code {
 
 // Every named scan code, in one list, with the keyboard's number.
 const std::vector<Code> kScanCodes = {
-    {"Ctrl-2", pc::kCtrl2, 3},        {"Shift-Tab", pc::kShiftTab, 15},  {"Alt-Q", pc::kAltQ, 16},
-    {"Alt-A", pc::kAltA, 30},         {"Alt-Z", pc::kAltZ, 44},          {"F1", pc::kF1, 59},
-    {"F10", pc::kF10, 68},            {"Home", pc::kHome, 71},           {"Up", pc::kUp, 72},
-    {"PgUp", pc::kPgUp, 73},          {"Left", pc::kLeft, 75},           {"Right", pc::kRight, 77},
-    {"End", pc::kEnd, 79},            {"Down", pc::kDown, 80},           {"PgDn", pc::kPgDn, 81},
-    {"Ins", pc::kIns, 82},            {"Del", pc::kDel, 83},             {"Shift-F1", pc::kShiftF1, 84},
-    {"Ctrl-F1", pc::kCtrlF1, 94},     {"Alt-F1", pc::kAltF1, 104},       {"Ctrl-Left", pc::kCtrlLeft, 115},
-    {"Ctrl-Right", pc::kCtrlRight, 116}, {"Ctrl-End", pc::kCtrlEnd, 117}, {"Ctrl-PgDn", pc::kCtrlPgDn, 118},
-    {"Ctrl-Home", pc::kCtrlHome, 119}, {"Alt-1", pc::kAlt1, 120},        {"Ctrl-PgUp", pc::kCtrlPgUp, 132},
-    {"F11", pc::kF11, 133},           {"F12", pc::kF12, 134},            {"Shift-F11", pc::kShiftF11, 135},
-    {"Ctrl-F11", pc::kCtrlF11, 137},  {"Alt-F11", pc::kAltF11, 139},
+    {"Ctrl-2", pc::kCtrl2, 3},
+    {"Shift-Tab", pc::kShiftTab, 15},
+    {"Alt-Q", pc::kAltQ, 16},
+    {"Alt-A", pc::kAltA, 30},
+    {"Alt-Z", pc::kAltZ, 44},
+    {"F1", pc::kF1, 59},
+    {"F10", pc::kF10, 68},
+    {"Home", pc::kHome, 71},
+    {"Up", pc::kUp, 72},
+    {"PgUp", pc::kPgUp, 73},
+    {"Left", pc::kLeft, 75},
+    {"Right", pc::kRight, 77},
+    {"End", pc::kEnd, 79},
+    {"Down", pc::kDown, 80},
+    {"PgDn", pc::kPgDn, 81},
+    {"Ins", pc::kIns, 82},
+    {"Del", pc::kDel, 83},
+    {"Shift-F1", pc::kShiftF1, 84},
+    {"Ctrl-F1", pc::kCtrlF1, 94},
+    {"Alt-F1", pc::kAltF1, 104},
+    {"Ctrl-Left", pc::kCtrlLeft, 115},
+    {"Ctrl-Right", pc::kCtrlRight, 116},
+    {"Ctrl-End", pc::kCtrlEnd, 117},
+    {"Ctrl-PgDn", pc::kCtrlPgDn, 118},
+    {"Ctrl-Home", pc::kCtrlHome, 119},
+    {"Alt-1", pc::kAlt1, 120},
+    {"Ctrl-PgUp", pc::kCtrlPgUp, 132},
+    {"F11", pc::kF11, 133},
+    {"F12", pc::kF12, 134},
+    {"Shift-F11", pc::kShiftF11, 135},
+    {"Ctrl-F11", pc::kCtrlF11, 137},
+    {"Alt-F11", pc::kAltF11, 139},
 };
 
 const std::vector<Code> kCharacterCodes = {
-    {"Ctrl-B", pc::kCtrlB, 2},       {"Ctrl-C", pc::kCtrlC, 3},           {"Ctrl-E", pc::kCtrlE, 5},
-    {"Ctrl-F", pc::kCtrlF, 6},       {"Ctrl-G", pc::kCtrlG, 7},           {"Backspace", pc::kBackspace, 8},
-    {"Tab", pc::kTab, 9},            {"Ctrl-J", pc::kCtrlJ, 10},          {"Ctrl-K", pc::kCtrlK, 11},
-    {"Ctrl-L", pc::kCtrlL, 12},      {"Enter", pc::kEnter, 13},           {"Ctrl-N", pc::kCtrlN, 14},
-    {"Ctrl-R", pc::kCtrlR, 18},      {"Ctrl-T", pc::kCtrlT, 20},          {"Ctrl-U", pc::kCtrlU, 21},
-    {"Esc", pc::kEsc, 27},           {"Ctrl-\\", pc::kCtrlBackslash, 28}, {"Ctrl-]", pc::kCtrlBracket, 29},
+    {"Ctrl-B", pc::kCtrlB, 2},
+    {"Ctrl-C", pc::kCtrlC, 3},
+    {"Ctrl-E", pc::kCtrlE, 5},
+    {"Ctrl-F", pc::kCtrlF, 6},
+    {"Ctrl-G", pc::kCtrlG, 7},
+    {"Backspace", pc::kBackspace, 8},
+    {"Tab", pc::kTab, 9},
+    {"Ctrl-J", pc::kCtrlJ, 10},
+    {"Ctrl-K", pc::kCtrlK, 11},
+    {"Ctrl-L", pc::kCtrlL, 12},
+    {"Enter", pc::kEnter, 13},
+    {"Ctrl-N", pc::kCtrlN, 14},
+    {"Ctrl-R", pc::kCtrlR, 18},
+    {"Ctrl-T", pc::kCtrlT, 20},
+    {"Ctrl-U", pc::kCtrlU, 21},
+    {"Esc", pc::kEsc, 27},
+    {"Ctrl-\\", pc::kCtrlBackslash, 28},
+    {"Ctrl-]", pc::kCtrlBracket, 29},
 };
 
 TEST(PcKeys, NamedCodesAreTheKeyboardsAndNoTwoScanCodesShareOne) {

@@ -9,8 +9,8 @@
 #include "console/console.hpp"
 #include "console/pc_keys.hpp"
 #include "engine/error_messages.hpp"
-#include "numbers/number_reading.hpp"
 #include "engine/fault.hpp"
+#include "numbers/number_reading.hpp"
 #include "support/fake_terminal.hpp"
 
 namespace quorvantel::console {
@@ -63,7 +63,9 @@ class ReadNumberTest : public ::testing::Test {
     EXPECT_GT(presents, 0u);
     return presents == 0 ? CursorShape::kHidden : terminal.presents[presents - 1].cursor.shape;
   }
-  std::size_t Waits() const { return static_cast<std::size_t>(std::count(terminal.log.begin(), terminal.log.end(), 'W')); }
+  std::size_t Waits() const {
+    return static_cast<std::size_t>(std::count(terminal.log.begin(), terminal.log.end(), 'W'));
+  }
   int FaultOf(int row, int column, const std::vector<Key>& script) {
     try {
       Read(row, column, script);
@@ -97,29 +99,64 @@ TEST_F(ReadNumberTest, EditingKeysGiveTheExpectedLine) {
       {"empty line", {"\r"}, 0.0f, "   "},
       {"Home then overwrite", {"123", keys::kHome, "9\r"}, 923.0f, "923  "},
       {"Home, Ins, insert", {"123", keys::kHome, keys::kIns, "9\r"}, 9123.0f, "9123 "},
-      {"Ins then Home switches insert off", {keys::kIns, "123", keys::kHome, "9\r"}, 923.0f, "923  "},
-      {"Ctrl-R switches insert on", {"123", keys::kLeft, "\x12" "4\r"}, 1243.0f, "1243 "},
+      {"Ins then Home switches insert off",
+       {keys::kIns, "123", keys::kHome, "9\r"},
+       923.0f,
+       "923  "},
+      {"Ctrl-R switches insert on",
+       {"123", keys::kLeft,
+        "\x12"
+        "4\r"},
+       1243.0f,
+       "1243 "},
       {"Right at the end types a blank", {"12", keys::kRight, "\r"}, 12.0f, "12   "},
       {"Right inside moves", {"12", keys::kHome, keys::kRight, "5\r"}, 15.0f, "15   "},
       {"Backspace at the end", {"123", keys::kBackspace, "\r"}, 12.0f, "12   "},
-      {"Backspace at 0 removes the character at the cursor", {"123", keys::kHome, keys::kBackspace, "\r"}, 23.0f, "23   "},
+      {"Backspace at 0 removes the character at the cursor",
+       {"123", keys::kHome, keys::kBackspace, "\r"},
+       23.0f,
+       "23   "},
       {"Backspace on an empty line", {keys::kBackspace, "4\r"}, 4.0f, "4    "},
       {"Del", {"123", keys::kLeft, keys::kLeft, keys::kDel, "\r"}, 13.0f, "13   "},
       {"Del at the end", {"12", keys::kDel, "\r"}, 12.0f, "12   "},
       {"Esc empties the line", {"123", keys::kEsc, "4\r"}, 4.0f, "4    "},
-      {"Ctrl-U empties the line", {"123", "\x15" "5\r"}, 5.0f, "5    "},
-      {"Ctrl-End cuts the rest", {"1234", keys::kHome, keys::kRight, keys::kCtrlEnd, "\r"}, 1.0f, "1    "},
+      {"Ctrl-U empties the line",
+       {"123",
+        "\x15"
+        "5\r"},
+       5.0f,
+       "5    "},
+      {"Ctrl-End cuts the rest",
+       {"1234", keys::kHome, keys::kRight, keys::kCtrlEnd, "\r"},
+       1.0f,
+       "1    "},
       {"Ctrl-E cuts the rest", {"1234", keys::kLeft, "\x05\r"}, 123.0f, "123  "},
       {"End", {"123", keys::kHome, keys::kEnd, "4\r"}, 1234.0f, "1234 "},
       {"Tab to the next multiple of 8", {"1", keys::kTab, "2\r"}, 12.0f, "1       2"},
       {"word left", {"12 34", keys::kCtrlLeft, "9\r"}, 1294.0f, "12 94"},
       {"word left twice", {"12 34", keys::kCtrlLeft, keys::kCtrlLeft, "9\r"}, 9234.0f, "92 34"},
-      {"word left over separators", {"-1.25", keys::kCtrlLeft, keys::kCtrlLeft, "3\r"}, -3.25f, "-3.25"},
+      {"word left over separators",
+       {"-1.25", keys::kCtrlLeft, keys::kCtrlLeft, "3\r"},
+       -3.25f,
+       "-3.25"},
       {"word right", {"12 34", keys::kHome, keys::kCtrlRight, "9\r"}, 1294.0f, "12 94"},
-      {"word right at the end", {"12 34", keys::kHome, keys::kCtrlRight, keys::kCtrlRight, "5\r"}, 12345.0f, "12 345"},
+      {"word right at the end",
+       {"12 34", keys::kHome, keys::kCtrlRight, keys::kCtrlRight, "5\r"},
+       12345.0f,
+       "12 345"},
       {"a beeping key changes nothing", {"12", keys::kUp, "3\r"}, 123.0f, "123  ", 1},
-      {"Ctrl-G beeps", {"12\x07" "3\r"}, 123.0f, "123  ", 1},
-      {"F1 and Ctrl-T do nothing", {"12", keys::kF1, "\x14" "3\r"}, 123.0f, "123  "},
+      {"Ctrl-G beeps",
+       {"12\x07"
+        "3\r"},
+       123.0f,
+       "123  ",
+       1},
+      {"F1 and Ctrl-T do nothing",
+       {"12", keys::kF1,
+        "\x14"
+        "3\r"},
+       123.0f,
+       "123  "},
       {"line feed does nothing", {"12\n3\r"}, 123.0f, "123  "},
   };
   for (const Case& c : cases) {
@@ -367,7 +404,8 @@ TEST_F(ReadNumberTest, EachKeySwitchesInsertModeOffOrLeavesIt) {
     std::size_t wait = std::string::npos;
     for (std::size_t n = 0; n < kEnterIsKey; ++n) wait = terminal.log.find('W', wait + 1);
     ASSERT_NE(wait, std::string::npos);
-    const auto presents = std::count(terminal.log.begin(), terminal.log.begin() + static_cast<std::ptrdiff_t>(wait), 'P');
+    const auto presents = std::count(terminal.log.begin(),
+                                     terminal.log.begin() + static_cast<std::ptrdiff_t>(wait), 'P');
     ASSERT_GT(presents, 0);
     EXPECT_EQ(terminal.presents[static_cast<std::size_t>(presents - 1)].cursor.shape,
               c.insert_after ? CursorShape::kInsert : CursorShape::kUnderline);

@@ -139,8 +139,10 @@ TEST_F(DialogueTest, FinishedFormIsThePictureCellByCell) {
   for (int row = 1; row <= console::kRows; ++row) {
     for (int column = 1; column <= console::kColumns; ++column) {
       const bool in_picture = row >= testing::kPictureFirstRow && row <= testing::kPictureLastRow &&
-                              column >= testing::kPictureFirstColumn && column <= testing::kPictureLastColumn;
-      const std::uint8_t code = in_picture ? testing::Cp437Of(testing::PictureGlyph(row, column)) : ' ';
+                              column >= testing::kPictureFirstColumn &&
+                              column <= testing::kPictureLastColumn;
+      const std::uint8_t code =
+          in_picture ? testing::Cp437Of(testing::PictureGlyph(row, column)) : ' ';
       const int colour = in_picture ? testing::PictureColour(row, column) : 7;
       ASSERT_EQ(CodeAt(outcome.end, row, column), code) << row << "," << column;
       ASSERT_EQ(AttributeAt(outcome.end, row, column), colour) << row << "," << column;
@@ -187,11 +189,15 @@ TEST_F(DialogueTest, AnswerLoopEchoesOtherKeysAndTakesLowerCaseAnswers) {
   RecordingTerminal terminal;
   // Ctrl-Break at the question is dropped; the other keys are echoed.
   terminal.Type("15\r3\r2024\r").Press(keys::kBreak).Type("a").Press(keys::kF1);
-  terminal.Type("\x0c" "y" "1\r1\r2000\rn");
+  terminal.Type(
+      "\x0c"
+      "y"
+      "1\r1\r2000\rn");
   const Outcome outcome = RunOn(terminal);
   EXPECT_EQ(outcome.status, 0);
 
-  EXPECT_EQ(CodeAt(terminal.ScreenAtKey(Char('a')), kQuestionRow, kAnswerColumn), ' ');  // nothing for the break
+  EXPECT_EQ(CodeAt(terminal.ScreenAtKey(Char('a')), kQuestionRow, kAnswerColumn),
+            ' ');  // nothing for the break
 
   const ScreenMemory& after_a = terminal.ScreenAtKey(keys::kF1);
   EXPECT_EQ(CodeAt(after_a, kQuestionRow, kAnswerColumn), 'A');
@@ -209,7 +215,8 @@ TEST_F(DialogueTest, AnswerLoopEchoesOtherKeysAndTakesLowerCaseAnswers) {
 
   // Y draws a fresh form: the second pass starts on the same screen as the
   // first, without the results, the question or the echoed keys.
-  EXPECT_EQ(FormArea(terminal.ScreenAtKey(Char('1'), 1)), FormArea(terminal.ScreenAtKey(Char('1'), 0)));
+  EXPECT_EQ(FormArea(terminal.ScreenAtKey(Char('1'), 1)),
+            FormArea(terminal.ScreenAtKey(Char('1'), 0)));
   EXPECT_FALSE(SnapshotExists());
 }
 
@@ -226,7 +233,8 @@ TEST_F(DialogueTest, OverflowingDayIsAskedAgainAfterItsMessage) {
   RecordingTerminal terminal;
   terminal.Type("1E39\r15\r3\r2024\r");
   const Outcome outcome = RunOn(terminal);
-  EXPECT_EQ(RowText(outcome.end, kDayRow + 1, 1, kFrameColumn - 1), std::string(kFrameColumn - 1, ' '));
+  EXPECT_EQ(RowText(outcome.end, kDayRow + 1, 1, kFrameColumn - 1),
+            std::string(kFrameColumn - 1, ' '));
   EXPECT_EQ(RowText(outcome.end, kDayRow + 2, 1, 9), "Overflow ");
   EXPECT_EQ(RowText(outcome.end, kDayRow + 3, 1, 15), "Redo from start");
   EXPECT_EQ(RowText(outcome.end, kDayRow + 4, 1, 5), "? 15 ");
@@ -259,7 +267,13 @@ TEST_F(DialogueTest, LongEntryKeepsWhatItWroteRightOfTheClearedColumns) {
 // outside the frame, where it stays after the next pass mends the border.
 TEST_F(DialogueTest, WednesdayAndOverlongDateTexts) {
   RecordingTerminal terminal;
-  terminal.Type("13\r3\r2024\r" "y" ".1234567\r1.234567\r2000\r" "y" "2\r3\r123456789\r" "n");
+  terminal.Type(
+      "13\r3\r2024\r"
+      "y"
+      ".1234567\r1.234567\r2000\r"
+      "y"
+      "2\r3\r123456789\r"
+      "n");
   EXPECT_EQ(RunOn(terminal).status, 0);
 
   const ScreenMemory& wednesday = terminal.ScreenAtKey(Char('y'), 0);
@@ -284,7 +298,8 @@ TEST_F(DialogueTest, WednesdayAndOverlongDateTexts) {
   EXPECT_EQ(RowText(long_hegira, kMiladiRow, kFrameLastColumn + 1, 3), "00 ");
   const std::string hegira = Caption(kHegiraCaption, "2.91466E+11/12/1.27245E+08");
   EXPECT_EQ(FormText(long_hegira, kHegiraRow, hegira.size() + 1), hegira + " ");
-  EXPECT_EQ(AttributeAt(long_hegira, kHegiraRow, kTextColumn + static_cast<int>(hegira.size()) - 1), kDateColour);
+  EXPECT_EQ(AttributeAt(long_hegira, kHegiraRow, kTextColumn + static_cast<int>(hegira.size()) - 1),
+            kDateColour);
   EXPECT_EQ(CodeAt(long_hegira, kFrameBottomRow, kFrameLastColumn), kBottomBorderCharacters.right);
 }
 
@@ -297,7 +312,8 @@ TEST_F(DialogueTest, OverflowInTheConversionEndsWithTheFormAndTheSnapshotLeft) {
   EXPECT_EQ(FormText(outcome.end, kMiladiRow, 22), Caption(kMiladiCaption, " 1/01/1E+30"));
   EXPECT_EQ(FormText(outcome.end, kBannerRow, kBanner.size()), kBanner);
   EXPECT_TRUE(std::regex_search(
-      terminal.report, std::regex("\r\nOverflow in module MOXR     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n")))
+      terminal.report,
+      std::regex("\r\nOverflow in module MOXR     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n")))
       << terminal.report;
   EXPECT_NE(terminal.report.find("Hit any key to return to system"), std::string::npos);
   EXPECT_FALSE(terminal.pauses.empty());
@@ -315,7 +331,8 @@ TEST_F(DialogueTest, SnapshotRemovedBeforeShutdownLeavesTheForm) {
   const Outcome outcome = RunOn(terminal);
 
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(terminal.report.find("\r\nFile not found in module"), std::string::npos) << terminal.report;
+  EXPECT_NE(terminal.report.find("\r\nFile not found in module"), std::string::npos)
+      << terminal.report;
   EXPECT_EQ(FormText(outcome.end, kMiladiRow, 21), Caption(kMiladiCaption, "15/03/2024"));
   EXPECT_EQ(FormText(outcome.end, kQuestionRow, 16), Caption(kQuestion, "N"));
   EXPECT_EQ(outcome.attribute, kFrameColour);
@@ -344,7 +361,9 @@ class FullDisk : public SnapshotFiles {
     const int answer = system_.Write(handle, bytes, count / 2, moved);
     return answer != 0 ? answer : ENOSPC;
   }
-  int Truncate(int handle, std::uint64_t length) override { return system_.Truncate(handle, length); }
+  int Truncate(int handle, std::uint64_t length) override {
+    return system_.Truncate(handle, length);
+  }
   int Close(int handle) override { return system_.Close(handle); }
   int Remove(const std::string& path) override { return system_.Remove(path); }
 

@@ -4,12 +4,11 @@
 
 #include "dialogue/snapshot_files.hpp"
 
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -163,8 +162,12 @@ class SnapshotFailures : public InScratchDirectory {
   int Save() {
     return FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize, files); });
   }
-  int Restore() { return FaultNumberOf([&] { RestoreScreen(screen, kName, 0, files); }); }
-  int Delete() { return FaultNumberOf([&] { DeleteFile(kName, files); }); }
+  int Restore() {
+    return FaultNumberOf([&] { RestoreScreen(screen, kName, 0, files); });
+  }
+  int Delete() {
+    return FaultNumberOf([&] { DeleteFile(kName, files); });
+  }
 
   FaultyFiles files;
   ScreenMemory screen = PatternScreen(40);

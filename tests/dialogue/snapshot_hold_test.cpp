@@ -4,10 +4,9 @@
 // through a second name, never reached through an absolute name; and every
 // failure naming the file and the reason.
 
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -62,7 +61,8 @@ TEST_F(SnapshotHoldTest, TheSavedFileStaysLockedUntilItIsDeleted) {
   }
   // A second copy of the program, here a child process, cannot save over it.
   const int second = RunInChild([&] {
-    const auto fault = SnapshotFaultOf([&] { SaveScreen(PatternScreen(2), kName, 0, kScreenMemorySize); });
+    const auto fault =
+        SnapshotFaultOf([&] { SaveScreen(PatternScreen(2), kName, 0, kScreenMemorySize); });
     return fault && fault->reason() == Reason::kInUse ? fault->number() : 0;
   });
   EXPECT_EQ(second, error::kPermissionDenied);
@@ -113,11 +113,16 @@ class DiskFillingUp final : public SnapshotFiles {
  public:
   explicit DiskFillingUp(std::size_t room) : room_(room) {}
   int CurrentDirectory() override { return real_.CurrentDirectory(); }
-  int Open(const std::string& path, OpenMode mode, int& handle) override { return real_.Open(path, mode, handle); }
+  int Open(const std::string& path, OpenMode mode, int& handle) override {
+    return real_.Open(path, mode, handle);
+  }
   int Facts(int handle, FileFacts& facts) override { return real_.Facts(handle, facts); }
-  int FactsOfName(const std::string& path, FileFacts& facts) override { return real_.FactsOfName(path, facts); }
+  int FactsOfName(const std::string& path, FileFacts& facts) override {
+    return real_.FactsOfName(path, facts);
+  }
   int Lock(int handle, LockMode mode) override { return real_.Lock(handle, mode); }
-  int ReadAt(int handle, std::uint64_t position, void* bytes, std::size_t count, std::size_t& moved) override {
+  int ReadAt(int handle, std::uint64_t position, void* bytes, std::size_t count,
+             std::size_t& moved) override {
     return real_.ReadAt(handle, position, bytes, count, moved);
   }
   int Read(int handle, void* bytes, std::size_t count, std::size_t& moved) override {
@@ -142,7 +147,8 @@ TEST_F(SnapshotHoldTest, ASaveCutShortByAFullDiskIsReusedByTheNextStart) {
   for (const std::size_t room : {0, 3, 7, 100, 16390}) {
     SCOPED_TRACE(room);
     DiskFillingUp full(room);
-    EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize, full); }), error::kDiskFull);
+    EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize, full); }),
+              error::kDiskFull);
     ASSERT_EQ(ReadAllBytes(kName).size(), room);
     // The next run, with room on the disk again.
     SnapshotHold hold;
@@ -157,7 +163,8 @@ TEST_F(SnapshotHoldTest, AFileWithASecondNameIsNotWritten) {
   WriteAllBytes("mine", mine);
   fs::create_hard_link("mine", kName);
   SnapshotHold hold;
-  const auto fault = SnapshotFaultOf([&] { SaveScreen(PatternScreen(9), kName, 0, kScreenMemorySize, hold); });
+  const auto fault =
+      SnapshotFaultOf([&] { SaveScreen(PatternScreen(9), kName, 0, kScreenMemorySize, hold); });
   ASSERT_TRUE(fault.has_value());
   EXPECT_EQ(fault->number(), error::kPathFileAccessError);
   EXPECT_EQ(fault->reason(), Reason::kMoreThanOneName);
@@ -206,17 +213,33 @@ TEST_F(SnapshotHoldTest, EveryFileFailureNamesTheFileAndTheReason) {
     std::string explanation;
   };
   const Case cases[] = {
-      {"someone else's file", [] { WriteAllBytes(kName, {'h', 'i', '\n'}); }, save, error::kPathFileAccessError,
+      {"someone else's file",
+       [] {
+         WriteAllBytes(kName, {'h', 'i', '\n'});
+       },
+       save, error::kPathFileAccessError,
        "picture.xnq: not a screen snapshot of this program, so it is left as it is"},
-      {"a second name", [] { WriteAllBytes("mine", {}); fs::create_hard_link("mine", kName); }, save,
-       error::kPathFileAccessError, "picture.xnq: the file has more than one name (hard links), so it is not written"},
+      {"a second name",
+       [] {
+         WriteAllBytes("mine", {});
+         fs::create_hard_link("mine", kName);
+       },
+       save, error::kPathFileAccessError,
+       "picture.xnq: the file has more than one name (hard links), so it is not written"},
       {"a directory", [] { fs::create_directory(kName); }, save, error::kPathFileAccessError,
-       "picture.xnq: not an ordinary file (a symbolic link, a directory, a named pipe or a device), left as it is"},
-      {"a symbolic link", [] { fs::create_symlink("elsewhere", kName); }, save, error::kPathFileAccessError,
-       "picture.xnq: not an ordinary file (a symbolic link, a directory, a named pipe or a device), left as it is"},
-      {"no file to restore", [] {}, restore, error::kFileNotFound, "picture.xnq: No such file or directory"},
-      {"a file cut short", [] { WriteAllBytes(kName, {0xFD, 0x00}); }, restore, error::kBadFileMode,
-       "picture.xnq: the file ends before the snapshot it holds"},
+       "picture.xnq: not an ordinary file (a symbolic link, a directory, a named pipe or a "
+       "device), left as it is"},
+      {"a symbolic link", [] { fs::create_symlink("elsewhere", kName); }, save,
+       error::kPathFileAccessError,
+       "picture.xnq: not an ordinary file (a symbolic link, a directory, a named pipe or a "
+       "device), left as it is"},
+      {"no file to restore", [] {}, restore, error::kFileNotFound,
+       "picture.xnq: No such file or directory"},
+      {"a file cut short",
+       [] {
+         WriteAllBytes(kName, {0xFD, 0x00});
+       },
+       restore, error::kBadFileMode, "picture.xnq: the file ends before the snapshot it holds"},
       {"the current directory gone",
        [&] {
          fs::create_directory("doomed");
@@ -243,7 +266,8 @@ TEST_F(SnapshotHoldTest, EveryFileFailureNamesTheFileAndTheReason) {
   const auto in_use = SnapshotFaultOf(save);
   ASSERT_TRUE(in_use.has_value());
   EXPECT_EQ(in_use->number(), error::kPermissionDenied);
-  EXPECT_TRUE(in_use->Explanation().starts_with("picture.xnq: in use by another program")) << in_use->Explanation();
+  EXPECT_TRUE(in_use->Explanation().starts_with("picture.xnq: in use by another program"))
+      << in_use->Explanation();
 }
 
 // The whole dialogue: the report of a snapshot failure, and its note for
@@ -256,8 +280,10 @@ TEST_F(SnapshotHoldTest, TheReportedRunHandsOutTheNoteOfAFileFailureOnly) {
     console::Console console(terminal);
     std::string note;
     EXPECT_EQ(RunReported(console, SystemSnapshotFiles(), &note), 1);
-    EXPECT_NE(terminal.report.find("Path/File access error in module"), std::string::npos) << terminal.report;
-    EXPECT_EQ(note, "picture.xnq: the file has more than one name (hard links), so it is not written");
+    EXPECT_NE(terminal.report.find("Path/File access error in module"), std::string::npos)
+        << terminal.report;
+    EXPECT_EQ(note,
+              "picture.xnq: the file has more than one name (hard links), so it is not written");
   }
   fs::remove(kName);
   {

@@ -3,11 +3,10 @@
 
 #include "dialogue/snapshot.hpp"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -217,12 +216,14 @@ int RefusalOf(Operation&& operation) {
   });
 }
 
-class SnapshotOfThatName : public InScratchDirectory, public ::testing::WithParamInterface<NotAFile> {};
+class SnapshotOfThatName : public InScratchDirectory,
+                           public ::testing::WithParamInterface<NotAFile> {};
 
 TEST_P(SnapshotOfThatName, WhatIsNotAFileIsRefusedAndLeftAsItWas) {
   if (const std::string cannot = GetParam().make(); !cannot.empty()) GTEST_SKIP() << cannot;
-  EXPECT_EQ(RefusalOf([](ScreenMemory& screen) { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
-            error::kPathFileAccessError);
+  EXPECT_EQ(
+      RefusalOf([](ScreenMemory& screen) { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
+      error::kPathFileAccessError);
   EXPECT_EQ(RefusalOf([](ScreenMemory& screen) { RestoreScreen(screen, kName, 0); }),
             error::kPathFileAccessError);
   EXPECT_EQ(RefusalOf([](ScreenMemory&) { DeleteFile(kName); }), error::kPathFileAccessError);
@@ -230,7 +231,9 @@ TEST_P(SnapshotOfThatName, WhatIsNotAFileIsRefusedAndLeftAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SnapshotOfThatName, ::testing::ValuesIn(kNotFiles),
-                         [](const ::testing::TestParamInfo<NotAFile>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NotAFile>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(Snapshot, ADanglingSymbolicLinkCreatesNothingThroughIt) {
   fs::create_symlink("nowhere", kName);
@@ -354,8 +357,7 @@ TEST_F(Snapshot, AFileCutShortInItsHeaderIsABadFileMode) {
     WriteAllBytes(kName, file);
     ScreenMemory screen = PatternScreen(22);
     const ScreenMemory before = screen;
-    EXPECT_EQ(FaultNumberOf([&] { RestoreScreen(screen, kName, 0); }), error::kBadFileMode)
-        << size;
+    EXPECT_EQ(FaultNumberOf([&] { RestoreScreen(screen, kName, 0); }), error::kBadFileMode) << size;
     EXPECT_EQ(screen, before) << size;
   }
 }
@@ -370,8 +372,7 @@ TEST_F(Snapshot, AFileCutShortInItsDataKeepsTheBytesThatArrived) {
     ScreenMemory screen = PatternScreen(24);
     ScreenMemory expected = screen;
     std::copy(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(data), expected.begin());
-    EXPECT_EQ(FaultNumberOf([&] { RestoreScreen(screen, kName, 0); }), error::kBadFileMode)
-        << data;
+    EXPECT_EQ(FaultNumberOf([&] { RestoreScreen(screen, kName, 0); }), error::kBadFileMode) << data;
     EXPECT_EQ(screen, expected) << data;
     EXPECT_TRUE(fs::exists(kName));
   }

@@ -5,12 +5,11 @@
 // user, another mount).
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -23,9 +22,9 @@
 
 #include "console/screen_memory.hpp"
 #include "dialogue/snapshot.hpp"
+#include "engine/fault.hpp"
 #include "support/fault_number.hpp"
 #include "support/in_scratch_directory.hpp"
-#include "engine/fault.hpp"
 
 namespace quorvantel::dialogue::snapshot_testing {
 
@@ -54,7 +53,8 @@ inline Bytes ReadAllBytes(const std::filesystem::path& path) {
 
 inline void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // A screen memory whose every byte differs from its neighbours, so that a
@@ -69,9 +69,12 @@ inline console::ScreenMemory PatternScreen(std::uint8_t seed) {
 
 inline Bytes HeaderBytes(std::uint16_t segment, std::uint16_t offset, std::uint16_t length) {
   return Bytes{0xFD,
-               static_cast<std::uint8_t>(segment & 0xFF), static_cast<std::uint8_t>(segment >> 8),
-               static_cast<std::uint8_t>(offset & 0xFF), static_cast<std::uint8_t>(offset >> 8),
-               static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
+               static_cast<std::uint8_t>(segment & 0xFF),
+               static_cast<std::uint8_t>(segment >> 8),
+               static_cast<std::uint8_t>(offset & 0xFF),
+               static_cast<std::uint8_t>(offset >> 8),
+               static_cast<std::uint8_t>(length & 0xFF),
+               static_cast<std::uint8_t>(length >> 8)};
 }
 
 // A file of our header for an area of `length` bytes at offset 0, with

@@ -4,9 +4,8 @@
 // entries is not typed into them, and the start-up row it gives is the one
 // the end goes back to.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <string>
 #include <string_view>
@@ -32,7 +31,8 @@ class CursorAnswerTest : public InScratchDirectory {
   // holds its answers back. Once the form is drawn, the answer the terminal
   // would have sent is returned: the form was drawn without it.
   std::string StartWithoutAnswer() {
-    EXPECT_TRUE(session_.ShowBeforeStart("\x1b[12;5H", [&] { return session_.terminal().CursorRow() == 12; }));
+    EXPECT_TRUE(session_.ShowBeforeStart("\x1b[12;5H",
+                                         [&] { return session_.terminal().CursorRow() == 12; }));
     session_.HoldAnswers();
     session_.Start(directory());
     EXPECT_TRUE(session_.Shows(kDayPrompt)) << "the form waits for the answer";
@@ -58,8 +58,10 @@ TEST_F(CursorAnswerTest, AnswerAfterTheFormIsTakenFromAmongTheEntriesAndUsedAtTh
   ASSERT_EQ(answer, "\x1b[12;5R");
   session_.Type("1" + answer + "5\r3\r2024\r");
   ASSERT_TRUE(session_.Shows(kQuestionShown));
-  EXPECT_EQ(session_.terminal().Row(9), "                        ║  Miladi >   15/03/2024         ║");
-  EXPECT_EQ(session_.terminal().Row(11), "                        ║  Hegira >   05/09/1445         ║");
+  EXPECT_EQ(session_.terminal().Row(9),
+            "                        ║  Miladi >   15/03/2024         ║");
+  EXPECT_EQ(session_.terminal().Row(11),
+            "                        ║  Hegira >   05/09/1445         ║");
   session_.Type("n");
   EXPECT_EQ(ExitStatus(session_.WaitForEnd()), 0);
   // One row above the start-up row of the answer.

@@ -56,7 +56,8 @@ inline constexpr int kFinishedCursorColumn = 43;
 
 // The cell the picture shows at (row, column): its Unicode glyph.
 inline char32_t PictureGlyph(int row, int column) {
-  const std::u32string_view text = FinishedFormRows()[static_cast<std::size_t>(row - kPictureFirstRow)];
+  const std::u32string_view text =
+      FinishedFormRows()[static_cast<std::size_t>(row - kPictureFirstRow)];
   const auto index = static_cast<std::size_t>(column - kPictureFirstColumn);
   return index < text.size() ? text[index] : U' ';
 }
@@ -70,8 +71,13 @@ inline int PictureColour(int row, int column) {
     int row, first, last, colour;
   };
   static constexpr Span kSpans[] = {
-      {6, 28, kBannerLastColumn, 10},  {7, 28, 49, 10},  {9, 28, 48, 15},  {10, 26, 55, 14},
-      {11, 26, 27, 14}, {11, 28, 48, 15}, {11, 49, 55, 14},
+      {6, 28, kBannerLastColumn, 10},
+      {7, 28, 49, 10},
+      {9, 28, 48, 15},
+      {10, 26, 55, 14},
+      {11, 26, 27, 14},
+      {11, 28, 48, 15},
+      {11, 49, 55, 14},
   };
   if (row < 5 || row > 14 || column < 25 || column > 58) return 7;
   for (const Span& span : kSpans) {
@@ -83,16 +89,26 @@ inline int PictureColour(int row, int column) {
 // Code page 437 code of a glyph of the picture.
 inline std::uint8_t Cp437Of(char32_t glyph) {
   switch (glyph) {
-    case U'╔': return 201;
-    case U'═': return 205;
-    case U'╗': return 187;
-    case U'║': return 186;
-    case U'╚': return 200;
-    case U'╝': return 188;
-    case U'╟': return 199;
-    case U'─': return 196;
-    case U'╢': return 182;
-    default: return static_cast<std::uint8_t>(glyph);
+    case U'╔':
+      return 201;
+    case U'═':
+      return 205;
+    case U'╗':
+      return 187;
+    case U'║':
+      return 186;
+    case U'╚':
+      return 200;
+    case U'╝':
+      return 188;
+    case U'╟':
+      return 199;
+    case U'─':
+      return 196;
+    case U'╢':
+      return 182;
+    default:
+      return static_cast<std::uint8_t>(glyph);
   }
 }
 

@@ -7,11 +7,10 @@
 // should leave, and the terminal's modes as they were before.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -35,7 +34,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSnapshotName = "picture.xnq";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-constexpr std::string_view kNoScreen = "quorvantel: no terminal to show the screen on: it is not shown";
+constexpr std::string_view kNoScreen =
+    "quorvantel: no terminal to show the screen on: it is not shown";
 constexpr int kEndWithin = 10000;  // milliseconds
 
 std::string ReadText(const fs::path& path) {
@@ -43,7 +43,9 @@ std::string ReadText(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteText(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // A snapshot as an earlier run would have left it, its data a pattern.
 std::string StaleSnapshot() {
@@ -55,7 +57,7 @@ std::string StaleSnapshot() {
 // What the case sees and can do while it runs.
 struct Started {
   ProgramSession& program;
-  fs::path directory;  // where the program runs (the base of a deep one)
+  fs::path directory;                          // where the program runs (the base of a deep one)
   std::optional<ProgramSession> first_copy{};  // another copy in the same directory
   std::string first_copy_modes{};              // its terminal's modes before it ran
 };
@@ -69,9 +71,9 @@ enum class Form {
 // How the parent starts the program, as a shell would say it (for one,
 // `exec "$QV" <&- > out.txt`).
 struct Parent {
-  std::vector<int> closed{};          // standard streams it closes: <&-, >&-, 2>&-
-  bool output_to_file = false;        // > out.txt
-  bool controlling_terminal = true;   // false: setsid -w "$QV"
+  std::vector<int> closed{};         // standard streams it closes: <&-, >&-, 2>&-
+  bool output_to_file = false;       // > out.txt
+  bool controlling_terminal = true;  // false: setsid -w "$QV"
   std::string term = "xterm-256color";
   std::vector<int> ignored_signals{};  // trap '' HUP
 };
@@ -115,7 +117,8 @@ std::vector<HostileCase> Cases() {
                    .keys = kEntries,
                    .status = 0,
                    .after = [](Started& run) {
-                     EXPECT_NE(run.program.output().find("FRIDAY"), std::string::npos) << "never shown";
+                     EXPECT_NE(run.program.output().find("FRIDAY"), std::string::npos)
+                         << "never shown";
                    }});
   cases.push_back({.name = "StandardErrorClosed",
                    .parent = {.closed = {STDERR_FILENO}},
@@ -139,7 +142,8 @@ std::vector<HostileCase> Cases() {
                          const std::string& output = run.program.output();
                          EXPECT_EQ(output.find("QUORVANTEL"), std::string::npos);
                          const std::size_t first = output.find(kNoScreen);
-                         EXPECT_EQ(output.find(kNoScreen, first + 1), std::string::npos) << "said twice";
+                         EXPECT_EQ(output.find(kNoScreen, first + 1), std::string::npos)
+                             << "said twice";
                        },
                    .typed_after = std::string(kNoScreen)});
   cases.push_back({.name = "OutputToAFileOnADumbTerminal",
@@ -175,7 +179,10 @@ std::vector<HostileCase> Cases() {
              run.first_copy_modes = run.first_copy->Stty();
              run.first_copy->Start(run.directory);
              ASSERT_TRUE(run.first_copy->PumpUntil(
-                 [&] { return run.first_copy->terminal().Row(10).find("Day    >") != std::string::npos; }, 5000));
+                 [&] {
+                   return run.first_copy->terminal().Row(10).find("Day    >") != std::string::npos;
+                 },
+                 5000));
            },
        .after =
            [](Started& run) {
@@ -183,7 +190,8 @@ std::vector<HostileCase> Cases() {
              int report = 0, note = 0;
              for (int row = 1; row <= 25; ++row) {
                if (run.program.terminal().Row(row).starts_with("Permission denied")) report = row;
-               if (run.program.terminal().Row(row).starts_with("quorvantel: picture.xnq")) note = row;
+               if (run.program.terminal().Row(row).starts_with("quorvantel: picture.xnq"))
+                 note = row;
              }
              EXPECT_GT(note, report);
              // The first copy goes on and ends as ever, leaving nothing.
@@ -205,7 +213,8 @@ std::vector<HostileCase> Cases() {
              WriteText(run.directory / "mine", StaleSnapshot());
              fs::create_hard_link(run.directory / "mine", run.directory / kSnapshotName);
            },
-       .after = [](Started& run) { EXPECT_EQ(ReadText(run.directory / "mine"), StaleSnapshot()); }});
+       .after =
+           [](Started& run) { EXPECT_EQ(ReadText(run.directory / "mine"), StaleSnapshot()); }});
   return cases;
 }
 
@@ -259,7 +268,8 @@ TEST_P(HostileStarts, EndCleanlyWithTheirStatusMessagesAndFiles) {
     ASSERT_TRUE(program.Shows("Day    >  ?", 5000)) << "no form";
     if (deep) {
       struct stat st {};
-      EXPECT_EQ(::fstatat(deep->fd(), std::string(kSnapshotName).c_str(), &st, 0), 0) << "no snapshot";
+      EXPECT_EQ(::fstatat(deep->fd(), std::string(kSnapshotName).c_str(), &st, 0), 0)
+          << "no snapshot";
       EXPECT_EQ(st.st_size, 16391);
     }
   } else if (!c.typed_after.empty()) {
@@ -335,7 +345,8 @@ TEST_F(HostileStart, OfEightCopiesAtOnceOneRunsAndSevenEndAtTheirStart) {
     if (i == running) continue;
     SCOPED_TRACE(i);
     EXPECT_TRUE(WIFEXITED(statuses[i]) && WEXITSTATUS(statuses[i]) == 1) << statuses[i];
-    EXPECT_NE(copies[static_cast<std::size_t>(i)]->RowHolding("quorvantel: picture.xnq: in use by another program"),
+    EXPECT_NE(copies[static_cast<std::size_t>(i)]->RowHolding(
+                  "quorvantel: picture.xnq: in use by another program"),
               0);
   }
   ProgramSession& one = *copies[static_cast<std::size_t>(running)];

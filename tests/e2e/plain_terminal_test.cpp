@@ -3,9 +3,8 @@
 // user's text without wiping it, the end blanks only what the program drew,
 // and what is sent keeps to what the terminal's entry has.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <regex>
 #include <string>
@@ -46,7 +45,8 @@ class PlainTerminal : public InScratchDirectory {
   PlainRun RunOn(const Environment& environment) {
     ProgramSession program;
     PlainRun run;
-    EXPECT_TRUE(program.ShowBeforeStart(UserText(), [&] { return program.terminal().CursorRow() == 20; }));
+    EXPECT_TRUE(
+        program.ShowBeforeStart(UserText(), [&] { return program.terminal().CursorRow() == 20; }));
     run.before = program.Image();
     const std::string modes = program.Stty();
     const std::size_t users = program.output().size();
@@ -70,7 +70,8 @@ class PlainTerminal : public InScratchDirectory {
     run.during = program.Image();
     EXPECT_TRUE(program.Type("15\r3\r2024\r"));
     EXPECT_TRUE(program.PumpUntil(
-        [&] { return terminal.Row(kQuestionRow).find("Any more Y/N ?") != std::string::npos; }, 5000));
+        [&] { return terminal.Row(kQuestionRow).find("Any more Y/N ?") != std::string::npos; },
+        5000));
     EXPECT_TRUE(program.Type("n"));
     run.status = program.WaitForEnd(5000);
     EXPECT_TRUE(program.output_complete());
@@ -82,8 +83,10 @@ class PlainTerminal : public InScratchDirectory {
 };
 
 // The cells of one row of an image.
-std::vector<ScreenImage::Cell> RowCells(const ScreenImage& image, int row, int from = 1, int to = 80) {
-  return {image.cells.begin() + (row - 1) * 80 + (from - 1), image.cells.begin() + (row - 1) * 80 + to};
+std::vector<ScreenImage::Cell> RowCells(const ScreenImage& image, int row, int from = 1,
+                                        int to = 80) {
+  return {image.cells.begin() + (row - 1) * 80 + (from - 1),
+          image.cells.begin() + (row - 1) * 80 + to};
 }
 
 void ExpectUserTextKept(const PlainRun& run) {
@@ -92,8 +95,10 @@ void ExpectUserTextKept(const PlainRun& run) {
   // 58 is as the user left it, colours and all.
   for (int row = 1; row <= 25; ++row) {
     if (row >= 5 && row <= 14) {
-      EXPECT_EQ(RowCells(run.during, row, 1, 24), RowCells(run.before, row, 1, 24)) << "row " << row;
-      EXPECT_EQ(RowCells(run.during, row, 59, 80), RowCells(run.before, row, 59, 80)) << "row " << row;
+      EXPECT_EQ(RowCells(run.during, row, 1, 24), RowCells(run.before, row, 1, 24))
+          << "row " << row;
+      EXPECT_EQ(RowCells(run.during, row, 59, 80), RowCells(run.before, row, 59, 80))
+          << "row " << row;
     } else {
       EXPECT_EQ(RowCells(run.during, row), RowCells(run.before, row)) << "row " << row;
     }
@@ -101,7 +106,8 @@ void ExpectUserTextKept(const PlainRun& run) {
   // At the end only what the program drew is blank again: every cell as
   // before the run.
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowCells(run.after, row), RowCells(run.before, row)) << "row " << row;
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(RowCells(run.after, row), RowCells(run.before, row)) << "row " << row;
 }
 
 TEST_F(PlainTerminal, LinuxConsoleKeepsTheUsersTextAroundTheForm) {
@@ -112,7 +118,8 @@ TEST_F(PlainTerminal, LinuxConsoleKeepsTheUsersTextAroundTheForm) {
   // Its own cursor shapes, and the default one given back at the end.
   EXPECT_NE(run.sent.find("\x1b[?2c"), std::string::npos);
   EXPECT_TRUE(run.sent.ends_with("\x1b[?0c\x1b[?25h") || run.sent.ends_with("\x1b[?0c"))
-      << ::testing::PrintToString(run.sent.substr(run.sent.size() - std::min<std::size_t>(run.sent.size(), 40)));
+      << ::testing::PrintToString(
+             run.sent.substr(run.sent.size() - std::min<std::size_t>(run.sent.size(), 40)));
   EXPECT_EQ(run.sent.find(" q"), std::string::npos);
 }
 
@@ -124,7 +131,8 @@ TEST_F(PlainTerminal, Vt100GetsNothingItsEntryLacks) {
   // cursor: of the control sequences only cursor moves and the question for
   // the cursor position.
   const std::regex sequence("\x1b\\[[0-9;?]*[ -/]*[@-~]");
-  for (auto it = std::sregex_iterator(run.sent.begin(), run.sent.end(), sequence); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(run.sent.begin(), run.sent.end(), sequence);
+       it != std::sregex_iterator(); ++it) {
     const std::string text = it->str();
     const char final = text.back();
     EXPECT_TRUE(final == 'H' || text == "\x1b[6n") << ::testing::PrintToString(text);

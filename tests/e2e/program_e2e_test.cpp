@@ -2,12 +2,11 @@
 // each run in a fresh directory: what the user sees, what is left of the
 // user's terminal afterwards, and the snapshot file on the disk.
 
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -34,7 +33,8 @@ constexpr std::string_view kSnapshotName = "picture.xnq";
 constexpr std::size_t kSnapshotSize = 16391;
 // What the terminal shows of the question and the day's prompt: the
 // emulator's rows end at their last glyph.
-const std::string kQuestionShown = std::string(kQuestion.substr(0, kQuestion.find_last_not_of(' ') + 1));
+const std::string kQuestionShown =
+    std::string(kQuestion.substr(0, kQuestion.find_last_not_of(' ') + 1));
 const std::string kDayPrompt = std::string(kDayCaption) + "  ?";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
@@ -68,7 +68,8 @@ class ProgramTest : public InScratchDirectory {
       text += line % 3 == 0 ? "\x1b[33mshell line " + std::to_string(line) + "\x1b[m\n"
                             : "shell line " + std::to_string(line) + "\n";
     }
-    ASSERT_TRUE(session_.ShowBeforeStart(text, [&] { return session_.terminal().CursorRow() == lines + 1; }));
+    ASSERT_TRUE(session_.ShowBeforeStart(
+        text, [&] { return session_.terminal().CursorRow() == lines + 1; }));
     if (lines > 0) {
       ASSERT_EQ(session_.terminal().Row(1), "shell line 1");
     }
@@ -129,10 +130,12 @@ TEST_F(ProgramTest, FinishedFormIsThePictureThenAnswersAreTaken) {
   EXPECT_TRUE(terminal.cursor_visible());
 
   session_.Type("x");  // any other key: echoed upper-cased, the question stays
-  EXPECT_TRUE(session_.PumpUntil([&] { return terminal.Cell(kQuestionRow, kAnswerColumn).glyph == U'X'; }, 3000));
+  EXPECT_TRUE(session_.PumpUntil(
+      [&] { return terminal.Cell(kQuestionRow, kAnswerColumn).glyph == U'X'; }, 3000));
   EXPECT_TRUE(session_.CursorAt(kQuestionRow, kAnswerColumn));
   session_.Type("\x1bOP");  // F1, the two characters 0 and 59: a blank glyph and ";"
-  EXPECT_TRUE(session_.PumpUntil([&] { return terminal.Cell(kQuestionRow, kAnswerColumn + 1).glyph == U';'; }, 3000));
+  EXPECT_TRUE(session_.PumpUntil(
+      [&] { return terminal.Cell(kQuestionRow, kAnswerColumn + 1).glyph == U';'; }, 3000));
   EXPECT_EQ(terminal.Cell(kQuestionRow, kAnswerColumn).glyph, U' ');
 
   session_.Type("y");  // a fresh form
@@ -202,7 +205,8 @@ TEST_F(ProgramTest, SnapshotWhileRunningHoldsTheStartUpScreenMemory) {
   ASSERT_TRUE(session_.Shows(kDayPrompt));
   const Bytes file = ReadBytes(snapshot());
   ASSERT_EQ(file.size(), kSnapshotSize);
-  EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), (Bytes{0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40}));
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 7),
+            (Bytes{0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40}));
   // The program cannot read what the terminal showed: its screen memory
   // starts as blanks in light grey, the pages beyond the shown one as zeros.
   for (std::size_t i = 0; i < 4000; i += 2) {
@@ -223,12 +227,14 @@ TEST_F(ProgramTest, OverflowReportWaitsForAKeyAndLeavesTheSnapshot) {
   const std::regex report("Overflow in module MOXR     at address [0-9A-F]{4}:[0-9A-F]{4}");
   const int report_row = session_.RowHolding("Overflow in module");
   ASSERT_NE(report_row, 0);
-  EXPECT_TRUE(std::regex_search(session_.terminal().Row(report_row), report)) << session_.terminal().Row(report_row);
+  EXPECT_TRUE(std::regex_search(session_.terminal().Row(report_row), report))
+      << session_.terminal().Row(report_row);
   EXPECT_TRUE(fs::exists(snapshot()));
   EXPECT_EQ(ExitStatus(session_.WaitForEnd(5000, true)), 1);
   // The report is written again on the user's own screen.
   EXPECT_NE(session_.RowHolding("shell line 19"), 0);
-  EXPECT_TRUE(std::regex_search(session_.terminal().Row(session_.RowHolding("Overflow in module")), report));
+  EXPECT_TRUE(std::regex_search(session_.terminal().Row(session_.RowHolding("Overflow in module")),
+                                report));
   EXPECT_EQ(fs::file_size(snapshot()), kSnapshotSize);
   EXPECT_EQ(session_.Stty(), modes_);
 }
@@ -269,7 +275,8 @@ TEST_F(ProgramTest, KeysFromAFileRunToTheEnd) {
 
 // After a start-up failure: the report on the user's screen, the pause, the
 // end with status 1, and no form ever drawn.
-void ExpectStartUpReport(ProgramSession& session, std::string_view message, const std::string& modes) {
+void ExpectStartUpReport(ProgramSession& session, std::string_view message,
+                         const std::string& modes) {
   ASSERT_TRUE(session.Shows(kHitAnyKey)) << session.terminal().Row(21);
   const int row = session.RowHolding(std::string(message) + " in module MOXR     at address ");
   EXPECT_GT(row, 20) << "the report follows the user's text";
@@ -319,7 +326,8 @@ TEST_F(ProgramTest, SomethingElseOfTheSnapshotNameIsLeftAlone) {
       {"a read-only snapshot",
        [](const fs::path& path) {
          WriteBytes(path, StaleSnapshot());
-         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         fs::permissions(path,
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
        [&](const fs::path& path) {
          holds(StaleSnapshot())(path);
@@ -334,7 +342,8 @@ TEST_F(ProgramTest, SomethingElseOfTheSnapshotNameIsLeftAlone) {
     ProgramSession session;
     std::string user_text;
     for (int line = 1; line <= 19; ++line) user_text += "shell line " + std::to_string(line) + "\n";
-    ASSERT_TRUE(session.ShowBeforeStart(user_text, [&] { return session.terminal().CursorRow() == 20; }));
+    ASSERT_TRUE(
+        session.ShowBeforeStart(user_text, [&] { return session.terminal().CursorRow() == 20; }));
     const std::string modes = session.Stty();
     session.Start(run);
     ExpectStartUpReport(session, "Path/File access error", modes);
@@ -404,7 +413,8 @@ TEST_F(ProgramTest, RefusedOverflowingAndOverlongEntriesOnTheRealTerminal) {
   EXPECT_NE(session_.RowHolding(std::string(kMiladiCaption) + "15/03/2024"), 0);
   EXPECT_EQ(terminal.Cell(kMonthRow, kInsideLastColumn - 1).glyph, U'0');
   EXPECT_EQ(terminal.Cell(kMonthRow, kInsideLastColumn).glyph, U'3');
-  EXPECT_EQ(terminal.Row(kDayRow + 2).substr(0, 15), "Redo from start");  // never cleared by the form
+  EXPECT_EQ(terminal.Row(kDayRow + 2).substr(0, 15),
+            "Redo from start");  // never cleared by the form
   session_.Type("n");
   EXPECT_EQ(ExitStatus(session_.WaitForEnd(5000, true)), 0);
 }

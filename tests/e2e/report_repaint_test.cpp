@@ -4,9 +4,8 @@
 // the way back, a stop and continue) while the program waits for the key
 // that ends it; keys typed while only the notice can be seen go nowhere.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <csignal>
@@ -42,17 +41,22 @@ class ChangingTerminal : public InScratchDirectory {
   }
 
   int RowHolding(std::string_view text) const { return program_.RowHolding(text); }
-  bool Shows(std::string_view text, int milliseconds = 5000) { return program_.Shows(text, milliseconds); }
+  bool Shows(std::string_view text, int milliseconds = 5000) {
+    return program_.Shows(text, milliseconds);
+  }
 
   // Changes the terminal's size and waits until the program has answered
   // with a repaint and then gone quiet.
   void ResizeAndSettle(int rows, int columns) {
     const std::size_t before = program_.output().size();
     program_.Resize(rows, columns);
-    ASSERT_TRUE(program_.PumpUntil([&] { return program_.output().size() > before; }, 5000)) << "no repaint";
+    ASSERT_TRUE(program_.PumpUntil([&] { return program_.output().size() > before; }, 5000))
+        << "no repaint";
     Settle();
   }
-  void Settle() { ASSERT_TRUE(program_.WaitQuiet(milliseconds(100))) << "the program keeps writing"; }
+  void Settle() {
+    ASSERT_TRUE(program_.WaitQuiet(milliseconds(100))) << "the program keeps writing";
+  }
 
   // The report, under the form, with the pause's prompt two rows below it
   // and no notice: waited for (a repaint may be slow to come whole on a
@@ -61,8 +65,10 @@ class ChangingTerminal : public InScratchDirectory {
     SCOPED_TRACE(when);
     const auto waiting = [&] {
       const int report = RowHolding(kReport);
-      return report != 0 && RowHolding("QUORVANTEL  Ver 1.3") != 0 && RowHolding(kHitAnyKey) == report + 2 &&
-             program_.terminal().Row(report + 2).starts_with(kHitAnyKey) && RowHolding("Screen too small") == 0;
+      return report != 0 && RowHolding("QUORVANTEL  Ver 1.3") != 0 &&
+             RowHolding(kHitAnyKey) == report + 2 &&
+             program_.terminal().Row(report + 2).starts_with(kHitAnyKey) &&
+             RowHolding("Screen too small") == 0;
     };
     program_.PumpUntil(waiting, 5000);
     const int report = RowHolding(kReport);
@@ -93,7 +99,8 @@ TEST_F(ChangingTerminal, AReportStaysThroughEveryRepaintUntilAKeyEndsIt) {
   EXPECT_EQ(RowHolding(kHitAnyKey), 0);
   // Unseen: the key is read, and it does not end the wait.
   const bool read = program_.TypeAndAwaitRead("k");
-  EXPECT_EQ(program_.WaitForEnd(400), -1) << "a key typed while the report could not be seen ended it";
+  EXPECT_EQ(program_.WaitForEnd(400), -1)
+      << "a key typed while the report could not be seen ended it";
   ASSERT_TRUE(read) << "the key was not read";
   ASSERT_EQ(program_.terminal().Row(10), kNoticeRow);
 

@@ -17,24 +17,15 @@ struct DayNumberCase {
 };
 
 const DayNumberCase kDayNumberCases[] = {
-    {{1, 1, 1900}, 0.5f, {1, 1, 1900}},
-    {{31, 12, 1899}, -0.5f, {31, 12, 1899}},
-    {{1, 1, 2000}, 36524.5f, {1, 1, 2000}},
-    {{29, 2, 2000}, 36583.5f, {29, 2, 2000}},
-    {{1, 3, 2000}, 36584.5f, {1, 3, 2000}},
-    {{15, 10, 1582}, -115859.5f, {15, 10, 1582}},
-    {{4, 10, 1582}, -115860.5f, {4, 10, 1582}},
-    {{5, 10, 1582}, -115859.5f, {15, 10, 1582}},
-    {{14, 10, 1582}, -115850.5f, {24, 10, 1582}},
-    {{1, 1, 1}, -693596.5f, {1, 1, 1}},
-    {{1, 1, 0}, -693962.5f, {1, 1, -1}},
-    {{1, 1, -1}, -693962.5f, {1, 1, -1}},
-    {{1, 1, -4713}, -2415020.5f, {1, 1, -4713}},
-    {{0, 1, 2000}, 36523.5f, {31, 12, 1999}},
-    {{1, 0, 2000}, 36493.5f, {1, 12, 1999}},
-    {{1, 13, 1999}, 36524.5f, {1, 1, 2000}},
-    {{32, 12, 1999}, 36524.5f, {1, 1, 2000}},
-    {{1.5f, 1, 1900}, 1.0f, {1.5f, 1, 1900}},
+    {{1, 1, 1900}, 0.5f, {1, 1, 1900}},           {{31, 12, 1899}, -0.5f, {31, 12, 1899}},
+    {{1, 1, 2000}, 36524.5f, {1, 1, 2000}},       {{29, 2, 2000}, 36583.5f, {29, 2, 2000}},
+    {{1, 3, 2000}, 36584.5f, {1, 3, 2000}},       {{15, 10, 1582}, -115859.5f, {15, 10, 1582}},
+    {{4, 10, 1582}, -115860.5f, {4, 10, 1582}},   {{5, 10, 1582}, -115859.5f, {15, 10, 1582}},
+    {{14, 10, 1582}, -115850.5f, {24, 10, 1582}}, {{1, 1, 1}, -693596.5f, {1, 1, 1}},
+    {{1, 1, 0}, -693962.5f, {1, 1, -1}},          {{1, 1, -1}, -693962.5f, {1, 1, -1}},
+    {{1, 1, -4713}, -2415020.5f, {1, 1, -4713}},  {{0, 1, 2000}, 36523.5f, {31, 12, 1999}},
+    {{1, 0, 2000}, 36493.5f, {1, 12, 1999}},      {{1, 13, 1999}, 36524.5f, {1, 1, 2000}},
+    {{32, 12, 1999}, 36524.5f, {1, 1, 2000}},     {{1.5f, 1, 1900}, 1.0f, {1.5f, 1, 1900}},
 };
 
 void ExpectSameDate(const DateTriple& actual, const DateTriple& expected) {
@@ -79,7 +70,8 @@ void ExpectRoundTrips(int first_year, int last_year) {
   Real expected = DayNumberOfDate(1, 1, static_cast<Real>(first_year));
   int failures = 0;
   testing::ForEachDay(first_year, last_year, [&](int day, int month, int year) {
-    const DateTriple date{static_cast<Real>(day), static_cast<Real>(month), static_cast<Real>(year)};
+    const DateTriple date{static_cast<Real>(day), static_cast<Real>(month),
+                          static_cast<Real>(year)};
     const Real midnight = DayNumberOfDate(date.day, date.month, date.year);
     const Real noon = DayNumberOfDate(date.day + 0.5f, date.month, date.year);
     const DateTriple from_midnight = DateOfDayNumber(midnight);

@@ -11,8 +11,9 @@ inline int DaysInMonth(int month, int year) {
   if (month != 2) return kDays[month - 1];
   const int astronomical = year < 0 ? year + 1 : year;
   const bool julian_leap = ((astronomical % 4) + 4) % 4 == 0;
-  const bool leap = year > 1582 ? julian_leap && (astronomical % 100 != 0 || astronomical % 400 == 0)
-                                : julian_leap;
+  const bool leap = year > 1582
+                        ? julian_leap && (astronomical % 100 != 0 || astronomical % 400 == 0)
+                        : julian_leap;
   return leap ? 29 : 28;
 }
 
@@ -23,7 +24,8 @@ void ForEachDay(int first_year, int last_year, Visit&& visit) {
     if (year == 0) continue;
     for (int month = 1; month <= 12; ++month) {
       for (int day = 1; day <= DaysInMonth(month, year); ++day) {
-        if (year == 1582 && month == 10 && day >= 5 && day <= 14) continue;  // skipped by the reform
+        if (year == 1582 && month == 10 && day >= 5 && day <= 14)
+          continue;  // skipped by the reform
         visit(day, month, year);
       }
     }

@@ -50,7 +50,8 @@ void ExpectEveryWholeDayAlike(int first_year, int last_year, int outer_stride = 
     }
     for (int month = 1; month <= 12; ++month) {
       for (int day = 0; day <= 31; ++day) {
-        const Real d = static_cast<Real>(day), m = static_cast<Real>(month), y = static_cast<Real>(year);
+        const Real d = static_cast<Real>(day), m = static_cast<Real>(month),
+                   y = static_cast<Real>(year);
         if (!ConvertsAlike(fast, slow, d, m, y) && ++failures <= 10) {
           ADD_FAILURE() << day << "." << month << "." << year;
         }

@@ -83,7 +83,8 @@ TEST(ConvertToHegira, TableOfConversions) {
     Calendar calendar;
     for (const ConversionCase& c : kConversionCases) {
       const DateTriple& e = c.entered;
-      SCOPED_TRACE(::testing::Message() << path.name << " " << e.day << "." << e.month << "." << e.year);
+      SCOPED_TRACE(::testing::Message()
+                   << path.name << " " << e.day << "." << e.month << "." << e.year);
       PrepareConversion(calendar);
       int steps = -1;
       ExpectSameDate(path.hegira_of_date(calendar, e.day, e.month, e.year, &steps), c.first);
@@ -91,9 +92,11 @@ TEST(ConvertToHegira, TableOfConversions) {
       EXPECT_EQ(calendar.julian_date_flag, 1);
       EXPECT_EQ(calendar.recorded_julian_date, c.julian_date);
       if (c.second) {
-        ExpectSameDate(path.hegira_of_date(calendar, e.day - 1, e.month, e.year, nullptr), *c.second);
+        ExpectSameDate(path.hegira_of_date(calendar, e.day - 1, e.month, e.year, nullptr),
+                       *c.second);
       }
-      EXPECT_EQ(calendar.recorded_julian_date, c.julian_date) << "set by the first computation only";
+      EXPECT_EQ(calendar.recorded_julian_date, c.julian_date)
+          << "set by the first computation only";
 
       PrepareConversion(calendar);
       ExpectSameDate(path.convert(calendar, e.day, e.month, e.year), c.result);
@@ -152,8 +155,8 @@ TEST(HegiraOfDate, TraceOfTheFirstOfJanuary2000) {
 }
 
 TEST(HegiraOfDate, TraceOfThe18thOfApril1901) {
-  ExpectSearch({18, 4, 1901}, {{472.5f, 473, 0.200869083, 472.5f, 0},
-                               {444, 443, 0.771663904, 443.5f, 29}});
+  ExpectSearch({18, 4, 1901},
+               {{472.5f, 473, 0.200869083, 472.5f, 0}, {444, 443, 0.771663904, 443.5f, 29}});
   ExpectMeanCount(472.5f, 2415492.5f, 467440, 1319.08423, 1319, 1.01074219, 1);
 }
 
@@ -187,7 +190,10 @@ TEST(ConvertToHegira, ConsecutiveDaysFrom1900To2100RunWithoutABreak) {
 }
 
 TEST(ConvertToHegira, FaultsOfAbsurdDates) {
-  struct Case { DateTriple entered; int fault; };
+  struct Case {
+    DateTriple entered;
+    int fault;
+  };
   const Case cases[] = {
       {{1, 1, 1e30f}, error::kOverflow},
       {{1, 1, 1e10f}, error::kIllegalFunctionCall},

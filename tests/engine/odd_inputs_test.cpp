@@ -30,8 +30,22 @@ TEST(OddInputs, SpecialValuesEndWithAResultOrAnArithmeticFault) {
   constexpr Real kInf = std::numeric_limits<Real>::infinity();
   constexpr Real kNaN = std::numeric_limits<Real>::quiet_NaN();
   constexpr Real kTiny = std::numeric_limits<Real>::denorm_min();
-  const Real values[] = {kNaN, kInf, -kInf, kTiny, -kTiny, 0.0f, -0.0f, 1e-30f, 1, 15, 2000,
-                         -700000, -2e6f, 3.7e8f, 1e20f, std::numeric_limits<Real>::max(),
+  const Real values[] = {kNaN,
+                         kInf,
+                         -kInf,
+                         kTiny,
+                         -kTiny,
+                         0.0f,
+                         -0.0f,
+                         1e-30f,
+                         1,
+                         15,
+                         2000,
+                         -700000,
+                         -2e6f,
+                         3.7e8f,
+                         1e20f,
+                         std::numeric_limits<Real>::max(),
                          std::numeric_limits<Real>::lowest()};
   Calendar calendar;
   for (const Real d : values) {

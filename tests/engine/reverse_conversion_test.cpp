@@ -1,11 +1,10 @@
-#include "engine/conversion.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/conversion.hpp"
 #include "engine/fault.hpp"
 #include "weekday_printer.hpp"
 
@@ -30,8 +29,8 @@ void ForEachCivilDay(int first, int last, int step,
   for (int year = first; year <= last; ++year) {
     if (year == 0) continue;
     const int astronomical = year < 0 ? year + 1 : year;
-    const bool leap = year < 1582 ? astronomical % 4 == 0
-                                  : (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const bool leap =
+        year < 1582 ? astronomical % 4 == 0 : (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     for (int month = 1; month <= 12; ++month) {
       const int length = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
       for (int day = 1; day <= length; ++day) {
@@ -111,8 +110,8 @@ TEST_F(ReverseConversion, FindsEveryMatchInOrder) {
 
 TEST_F(ReverseConversion, ValuesNoConversionGivesHaveNoMatch) {
   const DateTriple impossible[] = {
-      {1, 13, 1445}, {1, 0, 1445}, {1.5f, 1, 1445}, {1, 1.5f, 1445}, {1, 1, 1445.5f},
-      {0, 1, 1445},  {-3, 1, 1445}, {1, 1, 0},      {1, 1, __builtin_inff()},
+      {1, 13, 1445}, {1, 0, 1445},  {1.5f, 1, 1445}, {1, 1.5f, 1445},          {1, 1, 1445.5f},
+      {0, 1, 1445},  {-3, 1, 1445}, {1, 1, 0},       {1, 1, __builtin_inff()},
   };
   for (const DateTriple& hegira : impossible) {
     EXPECT_TRUE(converter_.MiladiDatesOf(hegira).empty()) << Show(hegira);

@@ -1,3 +1,5 @@
+#include "engine/weekday.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/calendar.hpp"
-#include "engine/weekday.hpp"
 #include "weekday_printer.hpp"
 
 namespace quorvantel::engine {
@@ -17,8 +18,8 @@ namespace {
 TEST(WeekdayTable, HoldsTheNamesInEntriesOneToSeven) {
   WeekdayTable table;
   LoadWeekdayTable(table);
-  const std::string_view expected[] = {"", "SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY",
-                                       "THURSDAY", "FRIDAY", "SATURDAY"};
+  const std::string_view expected[] = {"",          "SUNDAY",   "MONDAY", "TUESDAY",
+                                       "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
   for (std::size_t entry = 0; entry < 8; ++entry) {
     EXPECT_EQ(table[entry], expected[entry]) << entry;
   }
@@ -33,13 +34,13 @@ struct WeekdayCase {
 };
 
 const WeekdayCase kWeekdayCases[] = {
-    {{1, 1, 1900}, 2415020.5f, "MONDAY"},     {{1, 1, 2000}, 2451544.5f, "SATURDAY"},
-    {{2, 1, 2000}, 2451545.5f, "SUNDAY"},     {{3, 1, 2000}, 2451546.5f, "MONDAY"},
-    {{6, 1, 2000}, 2451549.5f, "THURSDAY"},   {{7, 1, 2000}, 2451550.5f, "FRIDAY"},
-    {{4, 10, 1582}, 2299159.5f, "THURSDAY"},  {{15, 10, 1582}, 2299160.5f, "FRIDAY"},
-    {{16, 7, 622}, 1948439.5f, "FRIDAY"},     {{1, 1, 1}, 1721423.5f, "SATURDAY"},
-    {{1, 1, -4713}, -0.5f, "MONDAY"},         {{31, 12, 9999}, 5373483.5f, "FRIDAY"},
-    {{1.5f, 1, 2000}, 2451545.0f, "SUNDAY"},  {{0.5f, 1, 2000}, 2451544.0f, "FRIDAY"},
+    {{1, 1, 1900}, 2415020.5f, "MONDAY"},    {{1, 1, 2000}, 2451544.5f, "SATURDAY"},
+    {{2, 1, 2000}, 2451545.5f, "SUNDAY"},    {{3, 1, 2000}, 2451546.5f, "MONDAY"},
+    {{6, 1, 2000}, 2451549.5f, "THURSDAY"},  {{7, 1, 2000}, 2451550.5f, "FRIDAY"},
+    {{4, 10, 1582}, 2299159.5f, "THURSDAY"}, {{15, 10, 1582}, 2299160.5f, "FRIDAY"},
+    {{16, 7, 622}, 1948439.5f, "FRIDAY"},    {{1, 1, 1}, 1721423.5f, "SATURDAY"},
+    {{1, 1, -4713}, -0.5f, "MONDAY"},        {{31, 12, 9999}, 5373483.5f, "FRIDAY"},
+    {{1.5f, 1, 2000}, 2451545.0f, "SUNDAY"}, {{0.5f, 1, 2000}, 2451544.0f, "FRIDAY"},
     {{1, 1, 20000}, 9025910.0f, "SUNDAY"},
 };
 
@@ -87,8 +88,9 @@ std::size_t CountDifferences(const std::vector<Real>& julian_dates) {
     const Weekday fast = WeekdayOf(julian_date);
     const Weekday general = GeneralWeekdayOf(julian_date);
     if (fast != general && ++differences <= 10) {
-      ADD_FAILURE() << "JD " << julian_date << " (bits " << std::bit_cast<std::uint32_t>(julian_date)
-                    << "): " << static_cast<int>(fast) << " against " << static_cast<int>(general);
+      ADD_FAILURE() << "JD " << julian_date << " (bits "
+                    << std::bit_cast<std::uint32_t>(julian_date) << "): " << static_cast<int>(fast)
+                    << " against " << static_cast<int>(general);
     }
   }
   return differences;

@@ -87,9 +87,12 @@ class FieldPosition {
   template <typename Maker>
   std::string Text(float value, std::string_view pad, Maker make) const {
     switch (position_) {
-      case 0: return make(value, 3, 2024, pad);
-      case 1: return make(15, value, 2024, pad);
-      default: return make(5, 9, value, pad);
+      case 0:
+        return make(value, 3, 2024, pad);
+      case 1:
+        return make(15, value, 2024, pad);
+      default:
+        return make(5, 9, value, pad);
     }
   }
 
@@ -136,7 +139,8 @@ TEST(DateTextWholeFields, TheLongestFieldsGiveTheGeneralText) {
   for (const float value : {-1.17549435e-38f, -std::numeric_limits<float>::max(), -1.4e-45f,
                             -1.234567e-10f, -9999999.0f}) {
     for (const std::string_view pad : {kMiladiPad, kHegiraPad}) {
-      EXPECT_EQ(DateText(value, value, value, pad), GeneralDateText(value, value, value, pad)) << value;
+      EXPECT_EQ(DateText(value, value, value, pad), GeneralDateText(value, value, value, pad))
+          << value;
     }
   }
   EXPECT_EQ(DateText(-1.17549435e-38f, -1.17549435e-38f, -1.17549435e-38f, kMiladiPad),
@@ -146,7 +150,8 @@ TEST(DateTextWholeFields, TheLongestFieldsGiveTheGeneralText) {
 TEST(DateTextWholeFields, ALongPadGivesTheGeneralText) {
   const std::string pad(20, '*');
   for (const float value : {5.0f, 12.0f, 0.5f, -3.0f}) {
-    EXPECT_EQ(DateText(value, value, value, pad), GeneralDateText(value, value, value, pad)) << value;
+    EXPECT_EQ(DateText(value, value, value, pad), GeneralDateText(value, value, value, pad))
+        << value;
   }
   EXPECT_EQ(DateText(5, 3, 2024, pad), pad + "5/03/2024");
 }

@@ -37,7 +37,8 @@ TEST(NumberRoundTrip, PowersOfTenNearlyHalfwayBetweenFloats) {
       EXPECT_EQ(TrimLeft(text), std::string(sign != 0 ? "-" : "") + (small ? "1E-38" : "1E+28"));
       const NumberReading reading = NumberFromLine(text);
       ASSERT_EQ(reading.outcome, ReadOutcome::kNumber) << text;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(reading.value), (small ? 0x006CE3EEu : 0x6E013F39u) | sign)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(reading.value),
+                (small ? 0x006CE3EEu : 0x6E013F39u) | sign)
           << text;
       EXPECT_EQ(TrimLeft(NumberText(reading.value)),
                 std::string(sign != 0 ? "-" : "") + (small ? "9.999999E-39" : "9.999999E+27"));
@@ -56,9 +57,10 @@ TEST(NumberRoundTrip, EveryShownFiniteValueReadsBackAndIsShownTheSame) {
     const std::string text = NumberText(std::bit_cast<float>(bits));
     const NumberReading reading = NumberFromLine(text);
     const bool exception = kShownDifferentlyAfterReading.contains(bits & 0x7FFFFFFFu);
-    const bool same = reading.outcome == ReadOutcome::kNumber &&
-                      (NumberText(reading.value) == text) != exception;
-    if (!same && ++failures <= 10) ADD_FAILURE() << std::hex << bits << " shown as \"" << text << "\"";
+    const bool same =
+        reading.outcome == ReadOutcome::kNumber && (NumberText(reading.value) == text) != exception;
+    if (!same && ++failures <= 10)
+      ADD_FAILURE() << std::hex << bits << " shown as \"" << text << "\"";
   }
   EXPECT_EQ(failures, 0);
 }
@@ -74,8 +76,9 @@ TEST(NumberRoundTrip, SevenDigitEntriesComeBackToTheSameFloat) {
     ASSERT_EQ(entry.outcome, ReadOutcome::kNumber) << typed;
     const std::string text = NumberText(entry.value);
     const NumberReading again = NumberFromLine(text);
-    const bool same = again.outcome == ReadOutcome::kNumber &&
-                      std::bit_cast<std::uint32_t>(again.value) == std::bit_cast<std::uint32_t>(entry.value);
+    const bool same =
+        again.outcome == ReadOutcome::kNumber &&
+        std::bit_cast<std::uint32_t>(again.value) == std::bit_cast<std::uint32_t>(entry.value);
     if (!same && ++failures <= 10) ADD_FAILURE() << typed << " shown as \"" << text << "\"";
   }
   EXPECT_EQ(failures, 0);

@@ -84,11 +84,11 @@ TEST(NumberText, ExampleValues) {
 
 TEST(TrimLeft, RemovesLeadingBlanksOnly) {
   const std::pair<const char*, const char*> cases[] = {
-      {" 0", "0"},    {"-3", "-3"}, {"-1.#INF", "-1.#INF"}, {" 1.#INF", "1.#INF"},
-      {"", ""},       {"   ", ""},  {"  a b ", "a b "},     {"\tx", "\tx"},
-      {" \t x", "\t x"},
+      {" 0", "0"}, {"-3", "-3"},       {"-1.#INF", "-1.#INF"}, {" 1.#INF", "1.#INF"}, {"", ""},
+      {"   ", ""}, {"  a b ", "a b "}, {"\tx", "\tx"},         {" \t x", "\t x"},
   };
-  for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimLeft(text), trimmed) << '"' << text << '"';
+  for (const auto& [text, trimmed] : cases)
+    EXPECT_EQ(TrimLeft(text), trimmed) << '"' << text << '"';
 }
 
 // ---------------------------------------------------------------------------
@@ -210,8 +210,10 @@ std::string ReferenceText(std::uint32_t bits) {
     const std::string magnitude = std::to_string(std::abs(shown));
     return text + "E" + (shown < 0 ? "-" : "+") + (magnitude.size() < 2 ? "0" : "") + magnitude;
   }
-  if (before_point <= 0) return sign + "." + std::string(static_cast<std::size_t>(-before_point), '0') + digits;
-  if (before_point >= n) return sign + digits + std::string(static_cast<std::size_t>(before_point - n), '0');
+  if (before_point <= 0)
+    return sign + "." + std::string(static_cast<std::size_t>(-before_point), '0') + digits;
+  if (before_point >= n)
+    return sign + digits + std::string(static_cast<std::size_t>(before_point - n), '0');
   return sign + digits.substr(0, static_cast<std::size_t>(before_point)) + "." +
          digits.substr(static_cast<std::size_t>(before_point));
 }
@@ -249,7 +251,8 @@ std::vector<std::uint32_t> BoundaryPatterns() {
   std::uniform_int_distribution<int> mantissa(1000000, 9999999);
   std::uniform_int_distribution<int> exponent(-52, 31);
   for (int i = 0; i < 20000; ++i) {
-    const std::string midpoint = std::to_string(mantissa(random)) + "5E" + std::to_string(exponent(random));
+    const std::string midpoint =
+        std::to_string(mantissa(random)) + "5E" + std::to_string(exponent(random));
     add_around(std::bit_cast<std::uint32_t>(std::strtof(midpoint.c_str(), nullptr)), 2);
   }
   for (std::uint32_t bits : {0x0B0BBD52u, 0x095F9550u, 0x10273026u, 0x36AFC14Fu, 0x2DDFE2D3u}) {
@@ -258,7 +261,9 @@ std::vector<std::uint32_t> BoundaryPatterns() {
   // Whole numbers, which take a shortcut of their own below 10^7, and their
   // neighbouring floats, which do not: the small ones, those around powers
   // of ten and of two, and a spread up to 2^24.
-  auto add_whole = [&](std::uint32_t n) { add_around(std::bit_cast<std::uint32_t>(static_cast<float>(n)), 1); };
+  auto add_whole = [&](std::uint32_t n) {
+    add_around(std::bit_cast<std::uint32_t>(static_cast<float>(n)), 1);
+  };
   for (std::uint32_t n = 1; n <= 4096; ++n) add_whole(n);
   for (std::uint32_t power = 10; power <= 100000000; power *= 10) {
     for (std::uint32_t n = power - 3; n <= power + 3; ++n) add_whole(n);

@@ -20,10 +20,12 @@ namespace {
 // terminal dialect, broken sequences, and now and then any byte at all.
 std::string RandomTypist(std::mt19937& random, std::size_t length, bool breaks) {
   static const std::vector<std::string> pieces = {
-      "0", "1", "2", "5", "9", "12", "2024", ".", "-", "E", "D", "%", "&", "#", " ", "\r", "\r",
-      "\x08", "\x7f", "\t", "\x1b", "\x1b[A", "\x1b[D", "\x1b[C", "\x1b[3~", "\x1b[2~", "\x1bOH",
-      "\x1b[1;5C", "\x1b[", "\x1b]0;x", "\x07", "\x1b[[A", "\x05", "\x0b", "\x12", "\x1a", "\x13",
-      "\x11", "y", "Y", "n", "\xc3\xa9", "\xe2\x82", "\xff", "\x00",
+      "0",       "1",        "2",        "5",         "9",     "12",       "2024",   ".",
+      "-",       "E",        "D",        "%",         "&",     "#",        " ",      "\r",
+      "\r",      "\x08",     "\x7f",     "\t",        "\x1b",  "\x1b[A",   "\x1b[D", "\x1b[C",
+      "\x1b[3~", "\x1b[2~",  "\x1bOH",   "\x1b[1;5C", "\x1b[", "\x1b]0;x", "\x07",   "\x1b[[A",
+      "\x05",    "\x0b",     "\x12",     "\x1a",      "\x13",  "\x11",     "y",      "Y",
+      "n",       "\xc3\xa9", "\xe2\x82", "\xff",      "\x00",
   };
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
   std::uniform_int_distribution<int> any(0, 255);
@@ -134,7 +136,8 @@ TEST_P(RandomInput, EndsCleanlyAndGivesTheTerminalBack) {
   const std::optional<Ending> ending = session.WaitForEnd(milliseconds(10000));
   ASSERT_TRUE(ending.has_value()) << "the program did not end";
   const bool normal = ending->Exited(0);
-  EXPECT_TRUE(normal || ending->Exited(1) || ending->Exited(130) || (hung_up && ending->KilledBy(SIGHUP)))
+  EXPECT_TRUE(normal || ending->Exited(1) || ending->Exited(130) ||
+              (hung_up && ending->KilledBy(SIGHUP)))
       << ending->Describe();
   // Exit status 0 is the shutdown after N, except where the input ended:
   // at the question that end is quiet and leaves the snapshot.

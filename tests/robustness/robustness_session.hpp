@@ -4,9 +4,8 @@
 // pipes (support/pty_process.hpp), in the test's scratch directory, always
 // within bounded time.
 
-#include <termios.h>
-
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <filesystem>
 #include <string>
@@ -18,10 +17,10 @@
 
 namespace quorvantel::robustness {
 
+using std::chrono::milliseconds;
 using testing::Clock;
 using testing::Ending;
 using testing::InScratchDirectory;
-using std::chrono::milliseconds;
 
 // How the program's standard input and output are connected.
 enum class Wiring {
@@ -38,7 +37,8 @@ class ProgramSession : public testing::PtyProcess {
   // the program has handed the terminal back would otherwise become SIGINT,
   // SIGQUIT, SIGTSTP or a stopped output, racing the program's own end.
   ProgramSession(Wiring wiring, const std::filesystem::path& directory, bool line_signals = true)
-      : PtyProcess(25, 80, [this](std::string_view) { return AnswerCursorRequest(); }), wiring_(wiring) {
+      : PtyProcess(25, 80, [this](std::string_view) { return AnswerCursorRequest(); }),
+        wiring_(wiring) {
     if (wiring != Wiring::kPipes) {
       if (!line_signals) {
         ChangeModes([](termios& modes) {
@@ -52,7 +52,8 @@ class ProgramSession : public testing::PtyProcess {
     launch.program = QV_PROGRAM;
     launch.environment = {{"TERM", "xterm"}};
     launch.directory = directory;
-    launch.input = wiring == Wiring::kTerminal ? testing::Stream::kTerminal : testing::Stream::kPipe;
+    launch.input =
+        wiring == Wiring::kTerminal ? testing::Stream::kTerminal : testing::Stream::kPipe;
     launch.output = wiring == Wiring::kPipes ? testing::Stream::kPipe : testing::Stream::kTerminal;
     launch.on_terminal = wiring != Wiring::kPipes;
     if (!Start(launch)) ADD_FAILURE() << "the program " << QV_PROGRAM << " did not start";

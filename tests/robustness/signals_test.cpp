@@ -55,11 +55,11 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
   EXPECT_TRUE(ending->KilledBy(signal)) << ending->Describe();
   EXPECT_EQ(session_.SettingsNow(), session_.settings_before());
   EXPECT_TRUE(ScreenGivenBack(session_.output()));
-  EXPECT_TRUE(OnlyWhatMayStay(Entries(), true))
-      << ::testing::PrintToString(Entries());
+  EXPECT_TRUE(OnlyWhatMayStay(Entries(), true)) << ::testing::PrintToString(Entries());
 }
 
-INSTANTIATE_TEST_SUITE_P(FromOutside, EndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+INSTANTIATE_TEST_SUITE_P(FromOutside, EndingSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
@@ -72,7 +72,8 @@ TEST_F(Signals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   session_.Signal(SIGTSTP);
   ASSERT_TRUE(WaitForState(true, milliseconds(5000))) << "did not stop";
   // What it wrote before it stopped may still be on its way.
-  EXPECT_TRUE(session_.PumpUntil([&] { return ScreenGivenBack(session_.output()); }, milliseconds(5000)));
+  EXPECT_TRUE(
+      session_.PumpUntil([&] { return ScreenGivenBack(session_.output()); }, milliseconds(5000)));
   EXPECT_EQ(session_.SettingsNow(), session_.settings_before());
 
   const std::size_t before_continue = session_.output().size();
@@ -101,8 +102,7 @@ TEST_F(Signals, TerminalGoingAwayInAFieldEndsTheRun) {
   const std::optional<Ending> ending = session_.WaitForEnd(milliseconds(5000));
   ASSERT_TRUE(ending.has_value()) << "still running after the hang-up";
   EXPECT_TRUE(ending->Exited(1) || ending->KilledBy(SIGHUP)) << ending->Describe();
-  EXPECT_TRUE(OnlyWhatMayStay(Entries(), true))
-      << ::testing::PrintToString(Entries());
+  EXPECT_TRUE(OnlyWhatMayStay(Entries(), true)) << ::testing::PrintToString(Entries());
 }
 
 TEST_F(Signals, TerminalGoingAwayAtTheQuestionEndsTheRun) {
@@ -117,10 +117,10 @@ TEST_F(Signals, TerminalGoingAwayAtTheQuestionEndsTheRun) {
   session_.CloseInput();
   const std::optional<Ending> ending = session_.WaitForEnd(milliseconds(5000));
   ASSERT_TRUE(ending.has_value()) << "still running after the hang-up";
-  EXPECT_TRUE(ending->Exited(0) || ending->Exited(1) || ending->KilledBy(SIGHUP)) << ending->Describe();
+  EXPECT_TRUE(ending->Exited(0) || ending->Exited(1) || ending->KilledBy(SIGHUP))
+      << ending->Describe();
   // The quiet end at the question (exit status 0) skips the shutdown too.
-  EXPECT_TRUE(OnlyWhatMayStay(Entries(), true))
-      << ::testing::PrintToString(Entries());
+  EXPECT_TRUE(OnlyWhatMayStay(Entries(), true)) << ::testing::PrintToString(Entries());
 }
 
 }  // namespace

@@ -39,10 +39,11 @@ void* Allocate(std::size_t size, std::size_t alignment) {
       allocations_left.fetch_sub(1, std::memory_order_relaxed) <= 0) {
     throw std::bad_alloc();
   }
-  void* memory = alignment <= alignof(std::max_align_t)
-                     ? std::malloc(std::max<std::size_t>(size, 1))
-                     : std::aligned_alloc(alignment, (std::max<std::size_t>(size, 1) + alignment - 1) /
-                                                         alignment * alignment);
+  void* memory =
+      alignment <= alignof(std::max_align_t)
+          ? std::malloc(std::max<std::size_t>(size, 1))
+          : std::aligned_alloc(alignment, (std::max<std::size_t>(size, 1) + alignment - 1) /
+                                              alignment * alignment);
   if (memory == nullptr) throw std::bad_alloc();
   return memory;
 }
@@ -134,7 +135,8 @@ TEST(CommandLine, WritesWhatWasConvertedWhenMemoryRunsOut) {
     std::size_t previous_part = 0;
     std::size_t longest_jump = 0;
     bool reached_the_end = false;
-    for (long allocations = 0; !reached_the_end && allocations <= 2 * per_run; allocations += step) {
+    for (long allocations = 0; !reached_the_end && allocations <= 2 * per_run;
+         allocations += step) {
       const Outcome run = RunFailingAfter(in, settings, allocations);
       reached_the_end = run.out == whole.out && run.err == whole.err;
       if (!reached_the_end) {

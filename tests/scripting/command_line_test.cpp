@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "engine/error_messages.hpp"
 #include "console/screen_memory.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/form_layout.hpp"
+#include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 #include "scripting/quoted_input.hpp"
+#include "scripting/run_command_line.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/in_scratch_directory.hpp"
-#include "scripting/run_command_line.hpp"
 #include "version.hpp"
 
 namespace quorvantel::scripting {
@@ -75,7 +75,7 @@ struct BadCase {
 const BadCase kBadDates[] = {
     {"1/1/1E30", "year 1e+30 is outside 1470...2911"},
     {"29/2/1900", "no 29 February in 1900"},
-    {"1/1/1E39", "Overflow"},               // the number itself is too large
+    {"1/1/1E39", "Overflow"},  // the number itself is too large
     {"5.5%/1/2000", "Type mismatch"},
     {"1/1", "Redo from start"},
     {"1/1/2000/1", "Redo from start"},
@@ -123,7 +123,8 @@ TEST(CommandLine, ReadsLenientlyAsTheFormReadsEntries) {
 TEST(CommandLine, NamesTheReasonForEachRefusedArgument) {
   for (const BadCase& c : kBadDates) {
     const Outcome run = RunWith({"1/1/2000", c.argument, "2/1/2000"});
-    EXPECT_EQ(run.out, Lines({" 1/01/2000\tSATURDAY\t24/09/1420", " 2/01/2000\tSUNDAY\t25/09/1420"}))
+    EXPECT_EQ(run.out,
+              Lines({" 1/01/2000\tSATURDAY\t24/09/1420", " 2/01/2000\tSUNDAY\t25/09/1420"}))
         << c.argument;
     EXPECT_EQ(run.err, "quorvantel: \"" + std::string(c.argument) + "\": " + c.reason + "\n");
     EXPECT_EQ(run.status, kStatusSomeFailed) << c.argument;
@@ -227,7 +228,8 @@ TEST(CommandLine, StandardInputEdgeCases) {
   EXPECT_EQ(RunWith({"-"}, "").out, "");
 
   const Outcome crlf = RunWith({"-"}, "1/1/2000\r\n2/1/2000\r");
-  EXPECT_EQ(crlf.out, Lines({" 1/01/2000\tSATURDAY\t24/09/1420", " 2/01/2000\tSUNDAY\t25/09/1420"}));
+  EXPECT_EQ(crlf.out,
+            Lines({" 1/01/2000\tSATURDAY\t24/09/1420", " 2/01/2000\tSUNDAY\t25/09/1420"}));
   EXPECT_EQ(crlf.status, kStatusConverted);
 
   // An empty line is not a date; the line numbers count it.
@@ -289,11 +291,15 @@ TEST(CommandLine, QuotesInputSafelyInMessages) {
   const Outcome title = RunWith({"-"}, "\033]0;INJECTED\007x/1/2000\n");
   EXPECT_EQ(title.err, "quorvantel: line 1: \"\\x1b]0;INJECTED\\x07x/1/2000\": Redo from start\n");
 
-  const Outcome nul = RunWith({"-"}, std::string("1/1/20\0" "00\n1/1/2000\n", 19));
+  const Outcome nul = RunWith({"-"}, std::string("1/1/20\0"
+                                                 "00\n1/1/2000\n",
+                                                 19));
   EXPECT_EQ(nul.err, "quorvantel: line 1: \"1/1/20\\x0000\": Redo from start\n");
   EXPECT_EQ(nul.out, " 1/01/2000\tSATURDAY\t24/09/1420\n");
 
-  const Outcome argument = RunWith({"1/1/2000\x9b\xff", "\xC2\x9B" "2J"});
+  const Outcome argument = RunWith({"1/1/2000\x9b\xff",
+                                    "\xC2\x9B"
+                                    "2J"});
   EXPECT_EQ(argument.err,
             "quorvantel: \"1/1/2000\\x9b\\xff\": Redo from start\n"
             "quorvantel: \"\\xc2\\x9b2J\": Redo from start\n");
@@ -304,8 +310,8 @@ TEST(CommandLine, QuotesInputSafelyInMessages) {
 
   const std::string long_line = std::string(1000, '9') + "/1/2000";
   const Outcome cut = RunWith({"-"}, long_line + "\n");
-  EXPECT_EQ(cut.err, "quorvantel: line 1: \"" + std::string(kQuotedInputBytes, '9') +
-                         "\"...: Overflow\n");
+  EXPECT_EQ(cut.err,
+            "quorvantel: line 1: \"" + std::string(kQuotedInputBytes, '9') + "\"...: Overflow\n");
 }
 
 // An output that cannot be written: a descriptor not open for writing, a
@@ -442,8 +448,7 @@ TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {
             "quorvantel: \"2/1/1\": no Miladi date has this Hegira date\n"
             "quorvantel: \"18/5/-641\": no Miladi date has this Hegira date\n");
   const Outcome lenient = RunWith({"--lenient", "--from-hegira", "2/1/1", "18/5/-641"});
-  EXPECT_EQ(lenient.out,
-            Lines({"16/07/622\tFRIDAY\t02/01/1", " 1/01/1\tSATURDAY\t18/05/-641"}));
+  EXPECT_EQ(lenient.out, Lines({"16/07/622\tFRIDAY\t02/01/1", " 1/01/1\tSATURDAY\t18/05/-641"}));
 
   const Outcome none = RunWith({"--from-hegira", "-"}, "1/13/1445\n29/12/1318\n1.5/1/1445\n");
   EXPECT_EQ(none.out, "18/04/1901\tTHURSDAY\t29/12/1318\n");
@@ -497,10 +502,13 @@ TEST_F(BatchAndForm, ShowTheSameTextsForTheSameEntries) {
     const char* year;
   };
   const Entries entries[] = {
-      {"5", "3", "2024"},    {"-3", "1.5", "7"},  {"0.5", "1", "2000"}, {"&H1F", "&O14", "1999"},
-      {"29", "2", "2100"},   {"1", "1", "-4713"}, {"1", "1", "20000"},  {"45", "0", "1990"},
-      {"32767%", "1", "1"},  {"1", "1", "-1E5"},  {"2.5E-3", "12", "1582"},
-      {"  7 ", " 11", "1 9 9 0"}, {"15", "10", "1582"}, {"", "", ""},
+      {"5", "3", "2024"},       {"-3", "1.5", "7"},
+      {"0.5", "1", "2000"},     {"&H1F", "&O14", "1999"},
+      {"29", "2", "2100"},      {"1", "1", "-4713"},
+      {"1", "1", "20000"},      {"45", "0", "1990"},
+      {"32767%", "1", "1"},     {"1", "1", "-1E5"},
+      {"2.5E-3", "12", "1582"}, {"  7 ", " 11", "1 9 9 0"},
+      {"15", "10", "1582"},     {"", "", ""},
   };
   std::string input;
   std::string expected;

@@ -61,34 +61,45 @@ TEST(IcuCompare, PutsTheReckoningBesideEachIcuCalendar) {
     const char* line;
   } cases[] = {
       // All four agree.
-      {"15/3/2024", "15/03/2024\tFRIDAY\tquorvantel=05/09/1445\tumm-al-qura=05/09/1445\t"
-                    "civil=05/09/1445\tastronomical-icu=05/09/1445"},
+      {"15/3/2024",
+       "15/03/2024\tFRIDAY\tquorvantel=05/09/1445\tumm-al-qura=05/09/1445\t"
+       "civil=05/09/1445\tastronomical-icu=05/09/1445"},
       // The first of Ramadan 1445 everywhere.
-      {"11/3/2024", "11/03/2024\tMONDAY\tquorvantel=01/09/1445\tumm-al-qura=01/09/1445\t"
-                    "civil=01/09/1445\tastronomical-icu=01/09/1445"},
-      {"1/1/2000", " 1/01/2000\tSATURDAY\tquorvantel=24/09/1420\tumm-al-qura=24/09/1420\t"
-                   "civil=24/09/1420\tastronomical-icu=25/09/1420"},
+      {"11/3/2024",
+       "11/03/2024\tMONDAY\tquorvantel=01/09/1445\tumm-al-qura=01/09/1445\t"
+       "civil=01/09/1445\tastronomical-icu=01/09/1445"},
+      {"1/1/2000",
+       " 1/01/2000\tSATURDAY\tquorvantel=24/09/1420\tumm-al-qura=24/09/1420\t"
+       "civil=24/09/1420\tastronomical-icu=25/09/1420"},
       // The reckoning a day ahead of Umm al-Qura, the tabular calendar two.
-      {"31/12/2076", "31/12/2076\tTHURSDAY\tquorvantel=06/02/1500\tumm-al-qura=05/02/1500\t"
-                     "civil=04/02/1500\tastronomical-icu=05/02/1500"},
+      {"31/12/2076",
+       "31/12/2076\tTHURSDAY\tquorvantel=06/02/1500\tumm-al-qura=05/02/1500\t"
+       "civil=04/02/1500\tastronomical-icu=05/02/1500"},
       // The first and the last day of ICU's Umm al-Qura table, and the days
       // just outside it, where ICU would give the tabular date.
-      {"12/11/1882", "12/11/1882\tSUNDAY\tquorvantel=02/01/1300\tumm-al-qura=01/01/1300\t"
-                     "civil=01/01/1300\tastronomical-icu=02/01/1300"},
-      {"11/11/1882", "11/11/1882\tSATURDAY\tquorvantel=01/01/1300\tumm-al-qura=-\t"
-                     "civil=29/12/1299\tastronomical-icu=01/01/1300"},
-      {"25/11/2174", "25/11/2174\tFRIDAY\tquorvantel=01/01/1601\tumm-al-qura=30/12/1600\t"
-                     "civil=30/12/1600\tastronomical-icu=01/01/1601"},
-      {"26/11/2174", "26/11/2174\tSATURDAY\tquorvantel=02/01/1601\tumm-al-qura=-\t"
-                     "civil=01/01/1601\tastronomical-icu=02/01/1601"},
+      {"12/11/1882",
+       "12/11/1882\tSUNDAY\tquorvantel=02/01/1300\tumm-al-qura=01/01/1300\t"
+       "civil=01/01/1300\tastronomical-icu=02/01/1300"},
+      {"11/11/1882",
+       "11/11/1882\tSATURDAY\tquorvantel=01/01/1300\tumm-al-qura=-\t"
+       "civil=29/12/1299\tastronomical-icu=01/01/1300"},
+      {"25/11/2174",
+       "25/11/2174\tFRIDAY\tquorvantel=01/01/1601\tumm-al-qura=30/12/1600\t"
+       "civil=30/12/1600\tastronomical-icu=01/01/1601"},
+      {"26/11/2174",
+       "26/11/2174\tSATURDAY\tquorvantel=02/01/1601\tumm-al-qura=-\t"
+       "civil=01/01/1601\tastronomical-icu=02/01/1601"},
       // Julian calendar before the change, Gregorian after it, in both.
-      {"4/10/1582", " 4/10/1582\tTHURSDAY\tquorvantel=17/09/990\tumm-al-qura=-\t"
-                    "civil=16/09/990\tastronomical-icu=18/09/990"},
-      {"15/10/1582", "15/10/1582\tFRIDAY\tquorvantel=18/09/990\tumm-al-qura=-\t"
-                     "civil=17/09/990\tastronomical-icu=19/09/990"},
+      {"4/10/1582",
+       " 4/10/1582\tTHURSDAY\tquorvantel=17/09/990\tumm-al-qura=-\t"
+       "civil=16/09/990\tastronomical-icu=18/09/990"},
+      {"15/10/1582",
+       "15/10/1582\tFRIDAY\tquorvantel=18/09/990\tumm-al-qura=-\t"
+       "civil=17/09/990\tastronomical-icu=19/09/990"},
       // A fraction of a day: the reckoning alone.
-      {"1.5/3/2024", "1.5/03/2024\tFRIDAY\tquorvantel=21.5/08/1445\tumm-al-qura=-\t"
-                     "civil=-\tastronomical-icu=-"},
+      {"1.5/3/2024",
+       "1.5/03/2024\tFRIDAY\tquorvantel=21.5/08/1445\tumm-al-qura=-\t"
+       "civil=-\tastronomical-icu=-"},
   };
   std::string input;
   std::string expected;
@@ -158,8 +169,10 @@ TEST(IcuCalendarOption, RefusesDatesOutsideTheUmmAlQuraTableAndDaysNoCalendarHas
     std::vector<std::string> arguments;
     std::string err;
   } cases[] = {
-      {{"--calendar=umm-al-qura", "11/11/1882"}, "quorvantel: \"11/11/1882\"" + std::string(kOutside)},
-      {{"--calendar=umm-al-qura", "26/11/2174"}, "quorvantel: \"26/11/2174\"" + std::string(kOutside)},
+      {{"--calendar=umm-al-qura", "11/11/1882"},
+       "quorvantel: \"11/11/1882\"" + std::string(kOutside)},
+      {{"--calendar=umm-al-qura", "26/11/2174"},
+       "quorvantel: \"26/11/2174\"" + std::string(kOutside)},
       {{"--calendar=umm-al-qura", "--from-hegira", "29/12/1299"},
        "quorvantel: \"29/12/1299\"" + std::string(kOutside)},
       {{"--calendar=umm-al-qura", "--from-hegira", "1/1/1601"},
@@ -167,8 +180,10 @@ TEST(IcuCalendarOption, RefusesDatesOutsideTheUmmAlQuraTableAndDaysNoCalendarHas
       // The tabular calendar gives Safar 29 days; February has no 30th.
       {{"--calendar=civil", "--from-hegira", "30/2/1445"},
        "quorvantel: \"30/2/1445\": no such day in that calendar\n"},
-      {{"--calendar=civil", "30/2/2024"}, "quorvantel: \"30/2/2024\": no such day in that calendar\n"},
-      {{"--calendar=civil", "1.5/3/2024"}, "quorvantel: \"1.5/3/2024\": ICU's calendars take whole dates\n"},
+      {{"--calendar=civil", "30/2/2024"},
+       "quorvantel: \"30/2/2024\": no such day in that calendar\n"},
+      {{"--calendar=civil", "1.5/3/2024"},
+       "quorvantel: \"1.5/3/2024\": ICU's calendars take whole dates\n"},
       {{"--calendar=civil", "1/1/0"},
        "quorvantel: \"1/1/0\": ICU's calendars are asked only about the years 1 to 9999\n"},
   };

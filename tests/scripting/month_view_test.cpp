@@ -173,13 +173,15 @@ TEST(MonthViewSettings, HighlightOnlyOnATerminalWithoutNoColour) {
     EXPECT_FALSE(MonthViewSettingsFor(in_file).highlight);
   }
   for (const auto& [term_value, no_colour_value] :
-       {std::pair<const char*, const char*>{"xterm", "1"}, {"xterm", ""}, {"dumb", nullptr},
+       {std::pair<const char*, const char*>{"xterm", "1"},
+        {"xterm", ""},
+        {"dumb", nullptr},
         {nullptr, nullptr}}) {
     const ScopedVariable term("TERM", term_value);
     const ScopedVariable no_colour("NO_COLOR", no_colour_value);
     EXPECT_FALSE(MonthViewSettingsFor(on_terminal).highlight)
-        << (term_value ? term_value : "(no TERM)") << " NO_COLOR="
-        << (no_colour_value ? no_colour_value : "(unset)");
+        << (term_value ? term_value : "(no TERM)")
+        << " NO_COLOR=" << (no_colour_value ? no_colour_value : "(unset)");
   }
   // Today comes from the clock.
   const std::time_t now = std::time(nullptr);
@@ -278,8 +280,9 @@ TEST(MonthViewCommand, RefusalsAndTheOptionsItTakesNoneOf) {
             std::pair(kStatusSomeFailed,
                       std::string("quorvantel: \"13/2024\": not a month: give MONTH/YEAR, the "
                                   "month 1 to 12")));
-  EXPECT_EQ(run({"--month"}),
-            std::pair(kStatusUsageError, std::string("quorvantel: option \"--month\" needs a value")));
+  EXPECT_EQ(
+      run({"--month"}),
+      std::pair(kStatusUsageError, std::string("quorvantel: option \"--month\" needs a value")));
   for (const std::vector<std::string>& combined :
        {std::vector<std::string>{"--month", "3/2024", "1/1/2000"},
         {"--month-hegira", "9/1445", "--compare"},

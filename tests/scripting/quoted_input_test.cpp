@@ -29,27 +29,41 @@ const QuoteCase kQuoteCases[] = {
     {"1/1/2000\b\b\b\b9999", R"("1/1/2000\x08\x08\x08\x089999")"},
     {"\033[2J", R"("\x1b[2J")"},
     // NUL does not end the text; tab, carriage return, line feed, DEL.
-    {"1/1/20\0" "00"sv, R"("1/1/20\x0000")"},
+    {"1/1/20\0"
+     "00"sv,
+     R"("1/1/20\x0000")"},
     {"1\t/1/2000\r\n\x7f", R"("1\x09/1/2000\x0d\x0a\x7f")"},
     // Well-formed UTF-8 is shown as it is.
     {"١/١/٢٠٠٠", R"("١/١/٢٠٠٠")"},
     {"5/3/2024 \xF0\x9F\x8C\x99", "\"5/3/2024 \xF0\x9F\x8C\x99\""},
-    {"\xC2\xA0" "1/1/2000", "\"\xC2\xA0" "1/1/2000\""},
+    {"\xC2\xA0"
+     "1/1/2000",
+     "\"\xC2\xA0"
+     "1/1/2000\""},
     {"\xEF\xBF\xBF", "\"\xEF\xBF\xBF\""},
     {"\xF4\x8F\xBF\xBF", "\"\xF4\x8F\xBF\xBF\""},
     // Characters that act as controls or reorder the line: C1 controls (the
     // 8-bit CSI), separators and bidirectional formatting.
-    {"\xC2\x9B" "2J", R"("\xc2\x9b2J")"},
+    {"\xC2\x9B"
+     "2J",
+     R"("\xc2\x9b2J")"},
     {"\xC2\x80", R"("\xc2\x80")"},
     {"1/1/2000\xE2\x80\xA8x", R"("1/1/2000\xe2\x80\xa8x")"},
-    {"\xE2\x80\xAE" "0002/1/1", R"("\xe2\x80\xae0002/1/1")"},
-    {"\xE2\x81\xA6" "a" "\xE2\x81\xA9", R"("\xe2\x81\xa6a\xe2\x81\xa9")"},
+    {"\xE2\x80\xAE"
+     "0002/1/1",
+     R"("\xe2\x80\xae0002/1/1")"},
+    {"\xE2\x81\xA6"
+     "a"
+     "\xE2\x81\xA9",
+     R"("\xe2\x81\xa6a\xe2\x81\xa9")"},
     {"\xD8\x9C\xE2\x80\x8E\xE2\x80\x8F", R"("\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f")"},
     // Bytes that are not well-formed UTF-8: a stray continuation, a cut
     // sequence, overlong forms, a surrogate, beyond U+10FFFF, invalid leads.
     {"\x80", R"("\x80")"},
     {"1/1/\xE2\x82", R"("1/1/\xe2\x82")"},
-    {"\xE2\x82" "1", R"("\xe2\x821")"},
+    {"\xE2\x82"
+     "1",
+     R"("\xe2\x821")"},
     {"\xC0\xAF", R"("\xc0\xaf")"},
     {"\xE0\x80\xAF", R"("\xe0\x80\xaf")"},
     {"\xF0\x80\x80\xAF", R"("\xf0\x80\x80\xaf")"},

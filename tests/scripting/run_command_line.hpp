@@ -29,7 +29,7 @@ inline std::string ReadAll(std::FILE* file) {
 // Runs the command line with `input` as standard input, given through a real
 // file (read through its descriptor) or an in-memory stream (no descriptor).
 inline Outcome RunWith(std::vector<std::string> arguments, std::string_view input = {},
-            bool in_memory = false, const BatchSettings& settings = {}) {
+                       bool in_memory = false, const BatchSettings& settings = {}) {
   arguments.insert(arguments.begin(), "quorvantel");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

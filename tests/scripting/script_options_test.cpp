@@ -104,10 +104,10 @@ TEST(OutputFormats, NameMonthsAndWeekdaysFromTheChosenSet) {
     EXPECT_EQ(RunWith(arguments).out, c.out) << ::testing::PrintToString(c.options);
   }
   // Every month of the year has its name: one day of each Hegira month.
-  const Outcome year = RunWith({"--names=latin", "--format=csv", "--from-hegira", "1/1/1446",
-                                "1/2/1446", "1/3/1446", "1/4/1446", "1/5/1446", "1/6/1446",
-                                "1/7/1446", "1/8/1446", "1/9/1446", "1/10/1446", "1/11/1446",
-                                "1/12/1446"});
+  const Outcome year =
+      RunWith({"--names=latin", "--format=csv", "--from-hegira", "1/1/1446", "1/2/1446", "1/3/1446",
+               "1/4/1446", "1/5/1446", "1/6/1446", "1/7/1446", "1/8/1446", "1/9/1446", "1/10/1446",
+               "1/11/1446", "1/12/1446"});
   std::string months;
   for (std::size_t at = year.out.find('\n'); at != std::string::npos && at + 1 < year.out.size();
        at = year.out.find('\n', at + 1)) {
@@ -132,17 +132,20 @@ TEST(OutputFormats, KeepOneLinePerInputLine) {
   const Outcome text = RunWith({"--keep-lines", "-"}, input, false, settings);
   EXPECT_EQ(text.out, "15/03/2024\tFRIDAY\t05/09/1445\n\n\n");
   const Outcome json = RunWith({"--format=json", "-"}, input, false, settings);
-  EXPECT_EQ(json.out,
-            R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
-            R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"})"
-            "\n"
-            R"({"input":"","error":"40 bytes: longer than 16 bytes, skipped"})"
-            "\n"
-            R"({"input":"29/2/1900","error":"no 29 February in 1900"})"
-            "\n");
+  EXPECT_EQ(
+      json.out,
+      R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
+      R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"})"
+      "\n"
+      R"({"input":"","error":"40 bytes: longer than 16 bytes, skipped"})"
+      "\n"
+      R"({"input":"29/2/1900","error":"no 29 February in 1900"})"
+      "\n");
   // Text that is not UTF-8 and controls still make a JSON string.
   EXPECT_EQ(RunWith({"--format=json", "a\x01\xff\"\\\xc2\x9b\xe2\x80\xae\xd8\xb1"}).out,
-            R"({"input":"a\u0001\ufffd\"\\\u009b\u202e)" "\xd8\xb1" R"(","error":"Redo from start"})"
+            R"({"input":"a\u0001\ufffd\"\\\u009b\u202e)"
+            "\xd8\xb1"
+            R"(","error":"Redo from start"})"
             "\n");
 }
 
@@ -215,8 +218,8 @@ TEST(Adjust, ShiftsTheHegiraCalendarAndComesBackThroughTheReverse) {
           EXPECT_TRUE(SameDate(match.hegira, shifted.hegira));
           EXPECT_EQ(match.weekday, plain.ToHegira(match.miladi).weekday);
         }
-        ASSERT_TRUE(found)
-            << day.day << "/" << day.month << "/" << day.year << " adjust " << adjust;
+        ASSERT_TRUE(found) << day.day << "/" << day.month << "/" << day.year << " adjust "
+                           << adjust;
       }
     }
   }
@@ -241,8 +244,8 @@ TEST(OptionSpellings, MeanTheSameInEveryForm) {
 TEST(OptionSpellings, TheHelpFitsOneScreenAndNamesEveryOption) {
   const std::string help = RunWith({"--help"}).out;
   EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 24);
-  for (const char* option : {"--help", "--version", "--from-hegira", "--format=", "--names=",
-                             "--keep-lines", "--lenient", "--adjust="}) {
+  for (const char* option : {"--help", "--version", "--from-hegira",
+                             "--format=", "--names=", "--keep-lines", "--lenient", "--adjust="}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view line : {std::string_view(help)}) {

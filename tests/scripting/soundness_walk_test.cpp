@@ -133,8 +133,7 @@ void Walk(int first, int last, bool lead_in, OnFault&& on_fault, std::size_t mos
 }
 
 std::string DayText(const CivilDay& day) {
-  return std::to_string(day.day) + "/" + std::to_string(day.month) + "/" +
-         std::to_string(day.year);
+  return std::to_string(day.day) + "/" + std::to_string(day.month) + "/" + std::to_string(day.year);
 }
 
 // The range cut in blocks of years, walked side by side by the test runner.
@@ -148,13 +147,11 @@ class SoundnessWalk : public ::testing::TestWithParam<int> {};
 TEST_P(SoundnessWalk, EveryDayOfTheRangeGivesASoundDate) {
   const int first = kFirstYear + GetParam() * kYearsPerBlock;
   const int last = std::min(kLastYear, first + kYearsPerBlock - 1);
-  const CivilDay from =
-      ShiftDays(CivilDay{1, 1, first}, first == kFirstYear ? -kMostAdjust : -61);
-  const CivilDay to = last == kLastYear ? ShiftDays(CivilDay{31, 12, last}, kMostAdjust)
-                                        : CivilDay{31, 12, last};
-  WalkDays(from, to, [](const Fault& fault) {
-    ADD_FAILURE() << DayText(fault.day) << ": " << fault.what;
-  });
+  const CivilDay from = ShiftDays(CivilDay{1, 1, first}, first == kFirstYear ? -kMostAdjust : -61);
+  const CivilDay to =
+      last == kLastYear ? ShiftDays(CivilDay{31, 12, last}, kMostAdjust) : CivilDay{31, 12, last};
+  WalkDays(from, to,
+           [](const Fault& fault) { ADD_FAILURE() << DayText(fault.day) << ": " << fault.what; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, SoundnessWalk, ::testing::Range(0, kBlocks));
@@ -191,23 +188,26 @@ TEST(SoundnessWalkSearch, DISABLED_FindTheWidestRange) {
         start = starts[next++];
       }
       const int last = start + kBlock - 1;
-      Walk(start == 0 ? 1 : start, last == 0 ? -1 : last, true, [&](const Fault& fault) {
-        const std::lock_guard lock(mutex);
-        if (fault.day.year < kPresent) {
-          last_fault_before = std::max(last_fault_before, fault.day.year);
-        } else {
-          first_fault_after = std::min(first_fault_after, fault.day.year);
-        }
-        if (seen.size() < 200) seen.push_back(DayText(fault.day) + ": " + fault.what);
-      }, kBlock * 400);
+      Walk(
+          start == 0 ? 1 : start, last == 0 ? -1 : last, true,
+          [&](const Fault& fault) {
+            const std::lock_guard lock(mutex);
+            if (fault.day.year < kPresent) {
+              last_fault_before = std::max(last_fault_before, fault.day.year);
+            } else {
+              first_fault_after = std::min(first_fault_after, fault.day.year);
+            }
+            if (seen.size() < 200) seen.push_back(DayText(fault.day) + ": " + fault.what);
+          },
+          kBlock * 400);
     }
   };
   std::vector<std::thread> threads;
   for (int thread = 0; thread < 4; ++thread) threads.emplace_back(work);
   for (std::thread& thread : threads) thread.join();
   for (const std::string& fault : seen) std::printf("%s\n", fault.c_str());
-  std::printf("latest fault before %d: year %d, earliest after: year %d\n", kPresent, last_fault_before,
-              first_fault_after);
+  std::printf("latest fault before %d: year %d, earliest after: year %d\n", kPresent,
+              last_fault_before, first_fault_after);
 }
 
 }  // namespace

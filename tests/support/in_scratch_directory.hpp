@@ -23,7 +23,9 @@ class InScratchDirectory : public ::testing::Test {
  protected:
   explicit InScratchDirectory(std::string_view prefix = "qv") : scratch_(prefix) {}
 
-  void SetUp() override { ASSERT_FALSE(directory().empty()) << "no scratch directory could be made"; }
+  void SetUp() override {
+    ASSERT_FALSE(directory().empty()) << "no scratch directory could be made";
+  }
 
   const std::filesystem::path& directory() const { return scratch_.path(); }
 
@@ -34,7 +36,8 @@ class InScratchDirectory : public ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(directory())) {
       std::error_code error;
       const auto size = std::filesystem::file_size(entry.path(), error);
-      entries.push_back(entry.path().filename().string() + " " + (error ? "?" : std::to_string(size)));
+      entries.push_back(entry.path().filename().string() + " " +
+                        (error ? "?" : std::to_string(size)));
     }
     std::sort(entries.begin(), entries.end());
     return entries;

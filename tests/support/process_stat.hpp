@@ -39,7 +39,9 @@ class ProcessStat {
   }
 
   // User and system time (fields 14 and 15), in clock ticks.
-  long ProcessorTicks() const { return std::atol(Field(14).c_str()) + std::atol(Field(15).c_str()); }
+  long ProcessorTicks() const {
+    return std::atol(Field(14).c_str()) + std::atol(Field(15).c_str());
+  }
 
  private:
   bool found_ = false;

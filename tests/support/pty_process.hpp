@@ -105,7 +105,8 @@ class PtyProcess {
   // How long the output may take to come to its end after the program has.
   static constexpr milliseconds kDrainLimit{5000};
 
-  PtyProcess(int rows, int columns, Screen screen = nullptr) : pty_(rows, columns), screen_(std::move(screen)) {
+  PtyProcess(int rows, int columns, Screen screen = nullptr)
+      : pty_(rows, columns), screen_(std::move(screen)) {
     if (!pty_.opened()) std::abort();
     SetNonBlocking(pty_.master());
   }
@@ -128,7 +129,8 @@ class PtyProcess {
   // or a file that cannot be opened ends it with exit status 126, a program
   // that cannot run with 127.
   bool Start(const Launch& launch) {
-    const bool uses_terminal = launch.input == Stream::kTerminal || launch.output == Stream::kTerminal;
+    const bool uses_terminal =
+        launch.input == Stream::kTerminal || launch.output == Stream::kTerminal;
     // One run per terminal, and no stream on a terminal the program has not.
     if (shell_ > 0 || (uses_terminal && !launch.on_terminal)) std::abort();
     int input[2] = {-1, -1};
@@ -256,8 +258,10 @@ class PtyProcess {
 
   // Reads output until `text` appears in the terminal's bytes after `from`;
   // false at `limit` or when the program has ended without it.
-  bool WaitForOutput(std::string_view text, std::size_t from, milliseconds limit = milliseconds(5000)) {
-    return PumpUntil([&] { return output_.find(text, from) != std::string::npos || Ended(); }, limit) &&
+  bool WaitForOutput(std::string_view text, std::size_t from,
+                     milliseconds limit = milliseconds(5000)) {
+    return PumpUntil([&] { return output_.find(text, from) != std::string::npos || Ended(); },
+                     limit) &&
            output_.find(text, from) != std::string::npos;
   }
 
@@ -398,7 +402,8 @@ class PtyProcess {
   // ignore, nothing blocked, no core dump, which would be a file left
   // behind), and only the given environment.
   [[noreturn]] static void RunProgram(const Launch& launch, int slave, int input, int output) {
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) ::signal(signal_number, SIG_DFL);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+      ::signal(signal_number, SIG_DFL);
     for (int signal_number : launch.ignored_signals) ::signal(signal_number, SIG_IGN);
     sigset_t none;
     ::sigemptyset(&none);
@@ -406,12 +411,16 @@ class PtyProcess {
     const rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);
     if (!launch.directory.empty() && ::chdir(launch.directory.c_str()) != 0) ::_exit(126);
-    const auto open_stream = [&](Stream stream, int pipe_end, const std::filesystem::path& file, bool read) {
+    const auto open_stream = [&](Stream stream, int pipe_end, const std::filesystem::path& file,
+                                 bool read) {
       switch (stream) {
-        case Stream::kTerminal: return slave;
-        case Stream::kPipe: return pipe_end;
+        case Stream::kTerminal:
+          return slave;
+        case Stream::kPipe:
+          return pipe_end;
         case Stream::kFile:
-          return read ? ::open(file.c_str(), O_RDONLY) : ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+          return read ? ::open(file.c_str(), O_RDONLY)
+                      : ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       }
       return -1;
     };
@@ -454,7 +463,8 @@ class PtyProcess {
     while (terminal_open_) {
       const ssize_t n = ::read(pty_.master(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
-      if (n == 0 || (n < 0 && errno != EAGAIN)) terminal_open_ = false;  // EIO: the slave side is gone
+      if (n == 0 || (n < 0 && errno != EAGAIN))
+        terminal_open_ = false;  // EIO: the slave side is gone
       if (n <= 0) break;
       const std::string_view bytes(buffer, static_cast<std::size_t>(n));
       output_.append(bytes);

@@ -83,7 +83,8 @@ class ScreenSession : public PtyProcess {
     return 0;
   }
   bool CursorAt(int row, int column, int limit = 3000) {
-    return PumpUntil([&] { return terminal_.CursorRow() == row && terminal_.CursorColumn() == column; }, limit);
+    return PumpUntil(
+        [&] { return terminal_.CursorRow() == row && terminal_.CursorColumn() == column; }, limit);
   }
 
   // From now on the emulator's answers (cursor position reports) are kept

@@ -27,7 +27,8 @@ std::string Cp437ByIconv(std::uint8_t code) {
 TEST(Glyphs, UpperHalfMatchesTheCLibrarysCodePage) {
   if (Cp437ByIconv(0x80).empty()) GTEST_SKIP() << "no CP437 converter";
   for (int code = 128; code < 255; ++code) {
-    EXPECT_EQ(Utf8Glyph(static_cast<std::uint8_t>(code)), Cp437ByIconv(static_cast<std::uint8_t>(code)))
+    EXPECT_EQ(Utf8Glyph(static_cast<std::uint8_t>(code)),
+              Cp437ByIconv(static_cast<std::uint8_t>(code)))
         << code;
   }
 }
@@ -36,7 +37,7 @@ TEST(Glyphs, ControlCodesShowTheirPictures) {
   const struct {
     std::uint8_t code;
     const char* utf8;
-  } cases[] = {{1, "\u263A"}, {2, "\u263B"}, {3, "\u2665"}, {7, "\u2022"}, {8, "\u25D8"},
+  } cases[] = {{1, "\u263A"},  {2, "\u263B"},  {3, "\u2665"},  {7, "\u2022"},  {8, "\u25D8"},
                {10, "\u25D9"}, {13, "\u266A"}, {16, "\u25BA"}, {24, "\u2191"}, {27, "\u2190"},
                {30, "\u25B2"}, {31, "\u25BC"}, {127, "\u2302"}};
   for (const auto& c : cases) EXPECT_EQ(Utf8Glyph(c.code), c.utf8) << int{c.code};

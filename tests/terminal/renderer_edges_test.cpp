@@ -3,13 +3,12 @@
 // colours, erasing, cursor shapes or a hidden cursor (none of them is sent),
 // and the way out, which undoes only what was sent.
 
-#include "terminal/renderer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
+#include "terminal/renderer.hpp"
 #include "tty_driver/emulated_terminal.hpp"
 
 namespace quorvantel::terminal {
@@ -17,9 +16,9 @@ namespace quorvantel::terminal {
 using console::CellOffset;
 using console::CursorShape;
 using console::CursorView;
-using console::ScreenMemory;
 using console::kColumns;
 using console::kRows;
+using console::ScreenMemory;
 namespace {
 
 using testing::EmulatedTerminal;
@@ -47,7 +46,8 @@ void Put(ScreenMemory& screen, int row, int column, std::string_view text, std::
 // The user's screen: a line of text on every row.
 void FeedUserText(EmulatedTerminal& terminal) {
   for (int row = 1; row <= kRows; ++row) {
-    terminal.Feed("\x1b[" + std::to_string(row) + "Huser line " + std::to_string(row) + " ....................");
+    terminal.Feed("\x1b[" + std::to_string(row) + "Huser line " + std::to_string(row) +
+                  " ....................");
   }
 }
 
@@ -123,7 +123,8 @@ TEST(Renderer, TheWayOutUndoesOnlyWhatWasSent) {
   EXPECT_EQ(renderer.RestoreSequence(), "");
   std::string out;
   renderer.Render(FreshScreen(), {1, 1, CursorShape::kHidden}, out);
-  EXPECT_EQ(renderer.RestoreSequence(), "\x1b[0m\x1b[?25h");  // colours and a hidden cursor, no shape
+  EXPECT_EQ(renderer.RestoreSequence(),
+            "\x1b[0m\x1b[?25h");  // colours and a hidden cursor, no shape
 
   Renderer shapes;
   out.clear();
@@ -150,7 +151,8 @@ TEST(Renderer, ATerminalWithoutColoursErasingShapesOrHidingGetsNoneOfThem) {
   ScreenMemory screen = FreshScreen();
   Put(screen, 10, 30, "\xC9\xCD\xBB in colour", 0x9E);
   std::string out;
-  for (const CursorShape shape : {CursorShape::kUnderline, CursorShape::kInsert, CursorShape::kHidden}) {
+  for (const CursorShape shape :
+       {CursorShape::kUnderline, CursorShape::kInsert, CursorShape::kHidden}) {
     renderer.Render(screen, {10, 31, shape}, out);
   }
   Put(screen, 10, 30, "changed    ", 10);
@@ -159,7 +161,8 @@ TEST(Renderer, ATerminalWithoutColoursErasingShapesOrHidingGetsNoneOfThem) {
   out += renderer.RestoreSequence();
   for (const char c : out) ASSERT_LT(static_cast<unsigned char>(c), 0x80);
   const std::regex sequence("\x1b\\[[0-9;?]*[ -/]*[@-~]");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), sequence); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), sequence);
+       it != std::sregex_iterator(); ++it) {
     EXPECT_EQ(it->str().back(), 'H') << ::testing::PrintToString(it->str());
   }
   terminal.Feed(out);

@@ -14,9 +14,9 @@ namespace quorvantel::terminal {
 using console::CellOffset;
 using console::CursorShape;
 using console::CursorView;
-using console::ScreenMemory;
 using console::kColumns;
 using console::kRows;
+using console::ScreenMemory;
 namespace {
 
 using testing::EmulatedCell;
@@ -44,10 +44,10 @@ void ExpectShows(const EmulatedTerminal& terminal, const ScreenMemory& screen, i
                                 : cell.foreground == -1 && cell.background == -1 && !cell.blink);
       if (!same) {
         ++mismatches;
-        ADD_FAILURE() << "cell (" << row << ", " << column << ") code " << int{code} << " attribute "
-                      << int{attribute} << " shows U+" << std::hex << static_cast<int>(cell.glyph)
-                      << std::dec << " fg " << cell.foreground << " bg " << cell.background
-                      << " blink " << cell.blink;
+        ADD_FAILURE() << "cell (" << row << ", " << column << ") code " << int{code}
+                      << " attribute " << int{attribute} << " shows U+" << std::hex
+                      << static_cast<int>(cell.glyph) << std::dec << " fg " << cell.foreground
+                      << " bg " << cell.background << " blink " << cell.blink;
       }
     }
   }
@@ -182,7 +182,8 @@ TEST(Renderer, NoColorSendsNoColoursAndKeepsTheLayout) {
   const ScreenMemory screen = Pattern();
   std::string out;
   renderer.Render(screen, kUnderlineAt5x10, out);
-  for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
     std::size_t end = at + 2;
     while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
     EXPECT_NE(out[end], 'm') << "SGR sequence " << out.substr(at + 1, end - at);

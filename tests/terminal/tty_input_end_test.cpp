@@ -3,10 +3,9 @@
 // end of the input at once (never a poll that keeps answering).
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "terminal/tty_terminal.hpp"
 
@@ -52,7 +51,9 @@ TEST(TtyInputEnd, AClosedDescriptorAndAPipeWithoutWriterEndTheInput) {
         ::_exit(2);
       }
       if (!terminal.KeyWaiting()) ::_exit(3);
-      if (terminal.WaitKey() != KeyEvent::EndOfInput() || terminal.WaitKey() != KeyEvent::EndOfInput()) ::_exit(4);
+      if (terminal.WaitKey() != KeyEvent::EndOfInput() ||
+          terminal.WaitKey() != KeyEvent::EndOfInput())
+        ::_exit(4);
       ::_exit(0);
     }
     int status = 0;

@@ -54,7 +54,8 @@ void StartDriver(PtySession& session, const PtySession::Environment& environment
 // still be on its way.
 void ExpectUserScreenBack(PtySession& session, const std::string& modes) {
   const testing::EmulatedTerminal& terminal = session.terminal();
-  EXPECT_TRUE(session.PumpUntil([&] { return !terminal.alternate_screen() && terminal.cursor_visible(); }, 3000));
+  EXPECT_TRUE(session.PumpUntil(
+      [&] { return !terminal.alternate_screen() && terminal.cursor_visible(); }, 3000));
   EXPECT_EQ(terminal.Row(1), "user text");
   EXPECT_EQ(session.Stty(), modes);
 }
@@ -68,7 +69,8 @@ TEST(TtyPty, DrawsThePatternCellByCellOnTheAlternateScreen) {
     for (int column = 1; column <= kColumns; ++column) {
       const auto cell = terminal.Cell(row, column);
       const std::uint8_t attribute = testing::PatternAttribute(row, column);
-      ASSERT_EQ(cell.glyph, GlyphCodePoint(testing::PatternCode(row, column))) << row << "," << column;
+      ASSERT_EQ(cell.glyph, GlyphCodePoint(testing::PatternCode(row, column)))
+          << row << "," << column;
       ASSERT_EQ(cell.foreground, PaletteIndex(attribute & 15)) << row << "," << column;
       ASSERT_EQ(cell.background, PaletteIndex((attribute >> 4) & 7)) << row << "," << column;
       ASSERT_EQ(cell.blink, (attribute & 0x80) != 0) << row << "," << column;
@@ -79,7 +81,8 @@ TEST(TtyPty, DrawsThePatternCellByCellOnTheAlternateScreen) {
   EXPECT_TRUE(terminal.cursor_visible());
   EXPECT_EQ(terminal.cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
   session.Type("i");
-  EXPECT_TRUE(session.PumpUntil([&] { return terminal.cursor_shape() == VTERM_PROP_CURSORSHAPE_BLOCK; }, 2000));
+  EXPECT_TRUE(session.PumpUntil(
+      [&] { return terminal.cursor_shape() == VTERM_PROP_CURSORSHAPE_BLOCK; }, 2000));
   session.Type("h");
   EXPECT_TRUE(session.PumpUntil([&] { return !terminal.cursor_visible(); }, 2000));
   session.Type("b");
@@ -100,7 +103,8 @@ TEST(TtyPty, IdleWaitingAndTheAnswerLoopWriteNothing) {
   EXPECT_EQ(session.bytes_received(), before) << "in the answer loop";
   session.Type("x");  // ends the loop; the next x changes one cell
   session.Type("x");
-  EXPECT_TRUE(session.PumpUntil([&] { return session.terminal().Cell(10, 20).glyph == U'X'; }, 2000));
+  EXPECT_TRUE(
+      session.PumpUntil([&] { return session.terminal().Cell(10, 20).glyph == U'X'; }, 2000));
   EXPECT_EQ(session.terminal().CursorColumn(), 21);
   EXPECT_LT(session.bytes_received() - before, 32u);
   session.Type("q");
@@ -114,14 +118,28 @@ TEST(TtyPty, KeysFromTheTerminalArriveDecoded) {
     std::string bytes;
     const char* shown;
   } keys[] = {
-      {"\x1b[A", "K:E072"},   {"\x1bOP", "K:E059"},  {"\x1b[1;5D", "K:E115"}, {"\x7f", "K:C008"},
-      {"\r", "K:C013"},       {"\x03", "K:C003"},    {"\x1a", "K:C026"},      {"\x13", "K:C019"},
-      {"\x11", "K:C017"},     {"\xc3\xa9", "K:C130"}, {"\x1b", "K:C027"},     {"\x1b" "a", "K:E030"},
-      {"\x1b[99~" "7", "K:C055"},
+      {"\x1b[A", "K:E072"},
+      {"\x1bOP", "K:E059"},
+      {"\x1b[1;5D", "K:E115"},
+      {"\x7f", "K:C008"},
+      {"\r", "K:C013"},
+      {"\x03", "K:C003"},
+      {"\x1a", "K:C026"},
+      {"\x13", "K:C019"},
+      {"\x11", "K:C017"},
+      {"\xc3\xa9", "K:C130"},
+      {"\x1b", "K:C027"},
+      {"\x1b"
+       "a",
+       "K:E030"},
+      {"\x1b[99~"
+       "7",
+       "K:C055"},
   };
   for (const auto& key : keys) {
     session.Type(key.bytes);
-    EXPECT_TRUE(session.RowIs(24, key.shown, 2000)) << key.shown << " shows " << session.terminal().Row(24);
+    EXPECT_TRUE(session.RowIs(24, key.shown, 2000))
+        << key.shown << " shows " << session.terminal().Row(24);
   }
   // ESC now and the rest of the sequence a little later is still one key.
   session.Type("\x1b");
@@ -231,7 +249,10 @@ TEST(TtyPty, FatalReportIsWrittenAtTheCursorAndAgainOnTheUserScreen) {
   const std::string report = "Overflow in module MOXR     at address 0000:0000";
   EXPECT_TRUE(session.RowIs(6, report, 2000)) << session.terminal().Row(6);
   EXPECT_TRUE(session.PumpUntil(
-      [&] { return session.terminal().Row(8).starts_with("Hit any key to return to system\u2550"); }, 2000))
+      [&] {
+        return session.terminal().Row(8).starts_with("Hit any key to return to system\u2550");
+      },
+      2000))
       << session.terminal().Row(8);
   session.Pump(100);  // past the pause
   session.Type("k");
@@ -248,7 +269,10 @@ TEST(TtyPty, ResizeBelowTheMinimumShowsANoticeAndBackRepaints) {
   StartDriver(session, kXterm);
   session.Resize(20, 60);
   EXPECT_TRUE(session.PumpUntil(
-      [&] { return session.terminal().Row(10).find("Screen too small: needs 80x24, has 60x20") != std::string::npos; },
+      [&] {
+        return session.terminal().Row(10).find("Screen too small: needs 80x24, has 60x20") !=
+               std::string::npos;
+      },
       2000));
   // A key typed while the screen cannot be seen is dropped, even q.
   session.Type("\x1b[Aq");
@@ -279,14 +303,16 @@ TEST(TtyPty, FatalReportSurvivesTheBlankingWithoutAlternateScreen) {
   StartDriver(session, With(kXterm, "TERM", "linux"));
   session.Type("f");
   ASSERT_TRUE(session.PumpUntil(
-      [&] { return session.terminal().Row(8).starts_with("Hit any key to return to system"); }, 2000));
+      [&] { return session.terminal().Row(8).starts_with("Hit any key to return to system"); },
+      2000));
   session.Pump(100);
   session.Type("k");
   EXPECT_EQ(session.Wait(), 0);
   // What was drawn is blanked; the report is written again at the cursor.
   for (int row = 1; row <= kRows; ++row) {
-    EXPECT_EQ(session.terminal().Row(row),
-              row == 5 ? std::string(9, ' ') + "Overflow in module MOXR     at address 0000:0000" : "")
+    EXPECT_EQ(
+        session.terminal().Row(row),
+        row == 5 ? std::string(9, ' ') + "Overflow in module MOXR     at address 0000:0000" : "")
         << row;
   }
   EXPECT_EQ(session.Stty(), modes);
@@ -323,7 +349,8 @@ TEST(TtyPty, DumbTerminalIsRefused) {
   const int status = session.Wait();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(session.terminal().Row(1), "quorvantel: a terminal of type \"dumb\" cannot show the screen");
+  EXPECT_EQ(session.terminal().Row(1),
+            "quorvantel: a terminal of type \"dumb\" cannot show the screen");
   EXPECT_EQ(session.Stty(), modes);
 }
 

@@ -90,7 +90,8 @@ class EmulatedTerminal {
 
  private:
   static int Index(const VTermColor& colour, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+      return -1;
     if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
     return -2;  // a colour the back end never sends
   }
@@ -104,11 +105,20 @@ class EmulatedTerminal {
   static int OnProperty(VTermProp property, VTermValue* value, void* user) {
     auto* self = static_cast<EmulatedTerminal*>(user);
     switch (property) {
-      case VTERM_PROP_CURSORVISIBLE: self->cursor_visible_ = value->boolean != 0; break;
-      case VTERM_PROP_CURSORBLINK: self->cursor_blink_ = value->boolean != 0; break;
-      case VTERM_PROP_CURSORSHAPE: self->cursor_shape_ = value->number; break;
-      case VTERM_PROP_ALTSCREEN: self->alternate_screen_ = value->boolean != 0; break;
-      default: break;
+      case VTERM_PROP_CURSORVISIBLE:
+        self->cursor_visible_ = value->boolean != 0;
+        break;
+      case VTERM_PROP_CURSORBLINK:
+        self->cursor_blink_ = value->boolean != 0;
+        break;
+      case VTERM_PROP_CURSORSHAPE:
+        self->cursor_shape_ = value->number;
+        break;
+      case VTERM_PROP_ALTSCREEN:
+        self->alternate_screen_ = value->boolean != 0;
+        break;
+      default:
+        break;
     }
     return 1;
   }

@@ -11,9 +11,9 @@
 namespace quorvantel::terminal::testing {
 
 using console::CellOffset;
-using console::ScreenMemory;
 using console::kColumns;
 using console::kRows;
+using console::ScreenMemory;
 
 inline std::uint8_t PatternCode(int row, int column) {
   if (row <= 4) return static_cast<std::uint8_t>(((row - 1) * kColumns + (column - 1)) % 256);
@@ -23,7 +23,8 @@ inline std::uint8_t PatternCode(int row, int column) {
     if (column > 20 && column < 60) return 0xCD;
   }
   if (row > 8 && row < 16 && (column == 20 || column == 60)) return 0xBA;
-  if (row == 12 && column >= 25 && column < 25 + 9) return static_cast<std::uint8_t>("Miladi > "[column - 25]);
+  if (row == 12 && column >= 25 && column < 25 + 9)
+    return static_cast<std::uint8_t>("Miladi > "[column - 25]);
   return ' ';
 }
 

@@ -35,7 +35,8 @@ inline PipeRun RunDriverOnPipes(const std::string& input, const Environment& env
   if (!process.Start(launch)) return run;
   process.Send(input);
   process.ClosePipedInput();
-  if (const std::optional<Ending> ending = process.WaitForEnd(milliseconds(5000))) run.status = ending->status;
+  if (const std::optional<Ending> ending = process.WaitForEnd(milliseconds(5000)))
+    run.status = ending->status;
   run.output = process.piped_output();
   return run;
 }

@@ -69,9 +69,11 @@ int Run() {
     if (key == console::KeyEvent::Character('q')) break;
     if (key == console::KeyEvent::Character('s')) {
       const console::ScreenPosition start = terminal->StartupCursor();
-      terminal::testing::PutText(screen, 24, 1,
-                                 "S:" + std::to_string(start.row) + "," + std::to_string(start.column) + "   ");
-      terminal::testing::PutText(screen, 25, 1, history + std::string(console::kColumns - history.size(), ' '));
+      terminal::testing::PutText(
+          screen, 24, 1,
+          "S:" + std::to_string(start.row) + "," + std::to_string(start.column) + "   ");
+      terminal::testing::PutText(screen, 25, 1,
+                                 history + std::string(console::kColumns - history.size(), ' '));
     } else if (key == console::KeyEvent::Character('i')) {
       cursor.shape = console::CursorShape::kInsert;
     } else if (key == console::KeyEvent::Character('h')) {
