@@ -35,7 +35,7 @@ constexpr int kYearFractionCount = 2 * 367 + 1;
 const std::array<Wide, kYearFractionCount> kYearFractions = [] {
   std::array<Wide, kYearFractionCount> fractions{};
   for (int half_days = 0; half_days < kYearFractionCount; ++half_days) {
-    fractions[static_cast<std::size_t>(half_days)] = Wide{0.5L * half_days} / estimate::kDaysPerYear;
+    fractions[static_cast<std::size_t>(half_days)] = Wide{0.5 * half_days} / estimate::kDaysPerYear;
   }
   return fractions;
 }();
