@@ -61,6 +61,17 @@ if ! grep -q '^QV_SOFT_WIDE:BOOL=ON' "$build/CMakeCache.txt"; then
 fi
 cmake --build "$build" -j "$(nproc)"
 
+# Nothing on the engine's or the number layer's path may call the C library's
+# sine (or its binary128 arithmetic): their results must not depend on it.
+libm_calls=$(aarch64-linux-gnu-nm -u "$build/src/engine/libqv_engine.a" \
+  "$build/src/numbers/libqv_numbers.a" |
+  grep -E ' U (sin|cos|tan|floor|ldexp|frexp|strto)[a-z]*$| U __[a-z]+tf[0-9]?$' || true)
+if [ -n "$libm_calls" ]; then
+  echo "the ARM64 engine calls the C library's arithmetic:" >&2
+  echo "$libm_calls" >&2
+  exit 1
+fi
+
 labels=()
 if [ -n "${QV_ARM64_LABELS:-}" ]; then
   labels=(-L "$QV_ARM64_LABELS")
