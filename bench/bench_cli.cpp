@@ -5,6 +5,8 @@
 //   - CPU time per line of one worker, and wall time per line of each run;
 //   - how much faster 8 workers and all usable processors are than one;
 //   - the wall time of all workers against the line copy;
+//   - one worker checking real days against --lenient, and json and csv
+//     against text;
 //   - the default on one processor (one worker) against one worker, and 8
 //     workers on one processor against one worker.
 
@@ -47,15 +49,20 @@ std::FILE* MillionDates() {
   return file;
 }
 
-void RunBatch(benchmark::State& state, const BatchSettings& settings) {
+void RunBatch(benchmark::State& state, const BatchSettings& settings,
+              std::vector<std::string> options = {}) {
   std::FILE* in = MillionDates();
   std::FILE* sink = std::fopen("/dev/null", "w");
-  char name[] = "quorvantel";
-  char dash[] = "-";
-  char* argv[] = {name, dash, nullptr};
+  options.insert(options.begin(), "quorvantel");
+  options.push_back("-");
+  std::vector<char*> argv;
+  for (std::string& option : options) argv.push_back(option.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(options.size());
   for (auto _ : state) {
     std::rewind(in);
-    const int status = quorvantel::scripting::RunCommandLine(2, argv, in, sink, sink, settings);
+    const int status =
+        quorvantel::scripting::RunCommandLine(argc, argv.data(), in, sink, sink, settings);
     if (status != 0) state.SkipWithError("a line did not convert");
   }
   state.SetItemsProcessed(state.iterations() * kLines);
@@ -68,6 +75,18 @@ void BM_Batch(benchmark::State& state) {
   BatchSettings settings;
   settings.workers = static_cast<unsigned>(state.range(0));
   RunBatch(state, settings);
+}
+
+// One worker with the options of `state.range(0)`: the default (each day
+// checked to be a real day in the range), --lenient (no check, as the form
+// reads), and the json and csv formats.
+const std::vector<std::string> kOptionSets[] = {
+    {}, {"--lenient"}, {"--format=json"}, {"--format=csv"}};
+
+void BM_BatchOptions(benchmark::State& state) {
+  BatchSettings settings;
+  settings.workers = 1;
+  RunBatch(state, settings, kOptionSets[state.range(0)]);
 }
 
 // The process held to its first usable processor (as under taskset -c),
@@ -121,6 +140,10 @@ BENCHMARK(BM_Batch)
     ->ArgName("workers")
     ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BatchOptions)
+    ->ArgName("options")
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_BatchOnOneProcessor)
     ->ArgName("workers")
     ->Arg(0)->Arg(8)
@@ -162,6 +185,13 @@ class TableReporter : public benchmark::ConsoleReporter {
     if (one && eight) std::printf("  8 workers against one:      %7.2f x faster\n", one->wall_ns_per_line / eight->wall_ns_per_line);
     if (one && all) std::printf("  all workers against one:    %7.2f x faster\n", one->wall_ns_per_line / all->wall_ns_per_line);
     if (all && copy) std::printf("  all workers against copy:   %7.2f x the copy's wall time\n", all->wall_ns_per_line / copy->wall_ns_per_line);
+    const Times* checked = find("BM_BatchOptions/options:0/process_time/real_time");
+    const Times* lenient = find("BM_BatchOptions/options:1/process_time/real_time");
+    const Times* json = find("BM_BatchOptions/options:2/process_time/real_time");
+    const Times* csv = find("BM_BatchOptions/options:3/process_time/real_time");
+    if (checked && lenient) std::printf("  real days checked:          %7.2f x the CPU time of --lenient\n", checked->cpu_ns_per_line / lenient->cpu_ns_per_line);
+    if (json && checked) std::printf("  --format=json:              %7.2f x the CPU time of text\n", json->cpu_ns_per_line / checked->cpu_ns_per_line);
+    if (csv && checked) std::printf("  --format=csv:               %7.2f x the CPU time of text\n", csv->cpu_ns_per_line / checked->cpu_ns_per_line);
     if (pinned && one) std::printf("  one processor, default:     %7.2f x the wall time of one worker\n", pinned->wall_ns_per_line / one->wall_ns_per_line);
     if (pinned8 && one) std::printf("  one processor, 8 workers:   %7.2f x the wall time of one worker\n", pinned8->wall_ns_per_line / one->wall_ns_per_line);
   }

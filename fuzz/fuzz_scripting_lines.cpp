@@ -5,7 +5,8 @@
 // character but the tab and the line feed of the results and messages, and
 // no C1 control.
 //
-// The first five bytes choose the direction, the workers, the bounds of the
+// The first five bytes choose the direction, the options (the format, the
+// names, --keep-lines, --lenient, --adjust), the workers, the bounds of the
 // batches and pieces, and a short longest line, so that lines too long to
 // take arise in small inputs; the rest is standard input.
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_check.hpp"
 #include "scripting/command_line.hpp"
@@ -27,7 +29,20 @@ struct Outcome {
   std::string stream;  // standard output and standard error, as one
 };
 
-Outcome Run(bool from_hegira, std::string_view input, const BatchSettings& settings) {
+// The option sets the runs choose from.
+const std::vector<std::vector<std::string>> kOptionSets = {
+    {},
+    {"--keep-lines"},
+    {"--format=json"},
+    {"--format=csv", "--keep-lines", "--names=arabic"},
+    {"--lenient", "--adjust=2"},
+    {"--format=iso", "--names=latin", "--adjust=-3", "--keep-lines"},
+    {"--format=json", "--lenient", "--adjust=1"},
+    {"--lenient", "--keep-lines"},
+};
+
+Outcome Run(bool from_hegira, const std::vector<std::string>& options, std::string_view input,
+            const BatchSettings& settings) {
   std::string memory(input);
   std::FILE* in = fmemopen(memory.data(), memory.size(), "r");
   char* written = nullptr;
@@ -35,15 +50,16 @@ Outcome Run(bool from_hegira, std::string_view input, const BatchSettings& setti
   std::FILE* both = open_memstream(&written, &size);
   QV_REQUIRE(in != nullptr && both != nullptr);
 
-  char name[] = "quorvantel";
-  char option[] = "--from-hegira";
-  char dash[] = "-";
-  char* to_hegira_argv[] = {name, dash, nullptr};
-  char* from_hegira_argv[] = {name, option, dash, nullptr};
+  std::vector<std::string> arguments = {"quorvantel"};
+  if (from_hegira) arguments.push_back("--from-hegira");
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.push_back("-");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   Outcome run;
-  run.status = from_hegira
-                   ? quorvantel::scripting::RunCommandLine(3, from_hegira_argv, in, both, both, settings)
-                   : quorvantel::scripting::RunCommandLine(2, to_hegira_argv, in, both, both, settings);
+  run.status = quorvantel::scripting::RunCommandLine(static_cast<int>(arguments.size()),
+                                                     argv.data(), in, both, both, settings);
   std::fclose(both);
   std::fclose(in);
   run.stream.assign(written, size);
@@ -69,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quorvantel::fuzzing::InputReader reader(data, size);
   const std::uint8_t shape = reader.Byte();
   const bool from_hegira = (shape & 0x80) != 0;
+  const std::vector<std::string>& options = kOptionSets[(shape >> 2) % kOptionSets.size()];
   BatchSettings several;
   several.workers = 2 + shape % 4;
   several.limits.piece_lines = 1 + reader.Byte() % 8;
@@ -85,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   one.workers = 1;
   one.longest_line = several.longest_line;
 
-  const Outcome alone = Run(from_hegira, input, one);
-  const Outcome together = Run(from_hegira, input, several);
+  const Outcome alone = Run(from_hegira, options, input, one);
+  const Outcome together = Run(from_hegira, options, input, several);
   QV_REQUIRE(alone.status == together.status);
   QV_REQUIRE(alone.stream == together.stream);
   QV_REQUIRE(CarriesNoControl(alone.stream));

@@ -28,19 +28,51 @@ void FillBlanks(std::uint8_t* cells, std::size_t count, std::uint8_t attribute) 
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {
   FillBlanks(memory_.data(), kRows * kColumns, kStartAttribute);
-  const ScreenPosition start = terminal_.StartupCursor();
-  row_ = std::clamp(start.row, 1, kRows);
-  column_ = std::clamp(start.column, 1, kColumns);
-  if (row_ == kRows) {
-    row_ = kWindowRows;
-    startup_scroll_due_ = true;
+}
+
+const ScreenPosition& Console::Start() const {
+  if (!start_) {
+    const ScreenPosition found = terminal_.StartupCursor();
+    start_ = ScreenPosition{std::clamp(found.row, 1, kRows), std::clamp(found.column, 1, kColumns)};
   }
+  return *start_;
+}
+
+ScreenPosition Console::Cursor() const {
+  if (cursor_placed_) return {row_, column_};
+  const ScreenPosition start = Start();
+  return {std::min(start.row, kWindowRows), start.column};
+}
+
+ScreenPosition Console::StartupCursor() const {
+  const ScreenPosition start = Start();
+  return {std::min(start.row, kWindowRows), start.column};
+}
+
+// Operations that go on from where the cursor is take it from the terminal
+// first, unless it has been placed.
+void Console::TakeStartupCursor() {
+  if (cursor_placed_) return;
+  const ScreenPosition cursor = Cursor();
+  row_ = cursor.row;
+  column_ = cursor.column;
+  cursor_placed_ = true;
+}
+
+bool Console::WindowHoldsOnlyStartBlanks() const {
+  for (std::size_t at = 0; at < kWindowBytes; at += 2) {
+    if (memory_[at] != kBlank || memory_[at + 1] != kStartAttribute) return false;
+  }
+  return true;
 }
 
 void Console::ApplyStartupScroll() {
-  if (!startup_scroll_due_) return;
-  startup_scroll_due_ = false;
-  ScrollWindow(kStartAttribute);
+  if (startup_scroll_done_) return;
+  startup_scroll_done_ = true;
+  // Scrolling a window of nothing but blanks in the start colours changes
+  // nothing, and then the start-up row need not be known yet.
+  if (WindowHoldsOnlyStartBlanks()) return;
+  if (Start().row == kRows) ScrollWindow(kStartAttribute);
 }
 
 void Console::ScrollWindow(std::uint8_t attribute) {
@@ -58,6 +90,7 @@ void Console::MoveCursor(int row, int column) {
   ApplyStartupScroll();
   row_ = row;
   column_ = column;
+  cursor_placed_ = true;
 }
 
 void Console::ShowCursor() {
@@ -79,14 +112,19 @@ void Console::SetColour(int foreground) {
 }
 
 int Console::CursorRow() const {
-  if (column_ != kPendingWrapColumn) return row_;
-  return row_ >= kWindowRows ? kWindowRows : row_ + 1;
+  const ScreenPosition cursor = Cursor();
+  if (cursor.column != kPendingWrapColumn) return cursor.row;
+  return cursor.row >= kWindowRows ? kWindowRows : cursor.row + 1;
 }
 
-int Console::CursorColumn() const { return column_ == kPendingWrapColumn ? 1 : column_; }
+int Console::CursorColumn() const {
+  const int column = Cursor().column;
+  return column == kPendingWrapColumn ? 1 : column;
+}
 
 void Console::NewLine() {
   ApplyStartupScroll();
+  TakeStartupCursor();
   column_ = 1;
   if (row_ >= kWindowRows) {
     // Row 25 is never scrolled: a new line there goes back into the window.
@@ -107,6 +145,7 @@ void Console::PutGlyph(std::uint8_t code) {
 
 void Console::PutChar(std::uint8_t code) {
   ApplyStartupScroll();
+  TakeStartupCursor();
   switch (code) {
     case 7:
       Beep();
@@ -167,6 +206,7 @@ void Console::PutChar(std::uint8_t code) {
 
 void Console::PrintLine(std::string_view text) {
   ApplyStartupScroll();
+  TakeStartupCursor();
   const std::size_t left = static_cast<std::size_t>(kPendingWrapColumn - column_);
   const bool fits = text.size() < 256 && text.size() <= left;
   if (column_ != 1 && !fits) NewLine();
@@ -190,6 +230,7 @@ void Console::PrintLine(std::string_view text) {
 
 void Console::StepBack() {
   ApplyStartupScroll();
+  TakeStartupCursor();
   if (column_ > 1) {
     --column_;
   } else if (row_ > 1) {
@@ -249,7 +290,8 @@ Text Console::PollKey() {
 }
 
 CursorView Console::cursor_view() const {
-  return CursorView{row_, std::min(column_, kColumns), shape_};
+  const ScreenPosition cursor = Cursor();
+  return CursorView{cursor.row, std::min(cursor.column, kColumns), shape_};
 }
 
 void Console::Present() { terminal_.Present(memory_, cursor_view()); }

@@ -23,10 +23,16 @@ inline constexpr std::uint8_t kStartAttribute = 7;  // light grey on black
 
 class Console {
  public:
-  // Takes the cursor position from the terminal. A cursor found on row 25 is
-  // taken as row 24; the text window is then scrolled up by one row at the
-  // first operation that changes the screen, so that what stood on row 24
-  // stays visible above the cursor.
+  // The cursor starts where the terminal's cursor stood at start. A cursor
+  // found on row 25 is taken as row 24; the text window is then scrolled up
+  // by one row at the first operation that changes the screen, so that what
+  // stood on row 24 stays visible above the cursor.
+  //
+  // The terminal is asked for that position only when something first
+  // depends on it: reading or using the cursor before MoveCursor has placed
+  // it, the scroll of a window that holds more than blanks, or
+  // StartupCursor. Drawing that begins with MoveCursor (the form) never
+  // waits for the terminal's answer.
   explicit Console(Terminal& terminal);
 
   Console(const Console&) = delete;
@@ -48,6 +54,9 @@ class Console {
   // of the next row (row 24 when on row 24 or 25). Nothing moves.
   int CursorRow() const;
   int CursorColumn() const;
+  // CursorRow and CursorColumn as they were at start, before anything moved
+  // the cursor (a cursor found on row 25 is on row 24).
+  ScreenPosition StartupCursor() const;
   // The next key text: empty when no key is waiting (never waits), one
   // character for a character key, 0 and the scan code for an extended key.
   // Break keys are dropped. At the end of redirected input the run ends at
@@ -72,7 +81,7 @@ class Console {
   // The cursor one cell back: from column 1 to column 80 of the row above
   // (on row 1 it stays), from the pending-wrap position to column 80.
   void StepBack();
-  bool AtPendingWrap() const { return column_ == kPendingWrapColumn; }
+  bool AtPendingWrap() const { return column() == kPendingWrapColumn; }
   // The shape the cursor is shown with; kHidden while it is not shown.
   CursorShape cursor_shape() const { return shape_; }
   void SetCursorShape(CursorShape shape);
@@ -85,8 +94,8 @@ class Console {
   CursorView cursor_view() const;
 
   // The raw cursor, column 81 at the pending-wrap position.
-  int row() const { return row_; }
-  int column() const { return column_; }
+  int row() const { return Cursor().row; }
+  int column() const { return Cursor().column; }
   std::uint8_t attribute() const { return attribute_; }
 
   // The screen memory as raw bytes; what it holds is what the screen shows
@@ -97,6 +106,10 @@ class Console {
 
  private:
   void ApplyStartupScroll();
+  const ScreenPosition& Start() const;
+  ScreenPosition Cursor() const;
+  void TakeStartupCursor();
+  bool WindowHoldsOnlyStartBlanks() const;
   void PutGlyph(std::uint8_t code);
   void ScrollWindow(std::uint8_t attribute);
   KeyEvent NextEvent();
@@ -104,11 +117,16 @@ class Console {
 
   Terminal& terminal_;
   ScreenMemory memory_{};
+  // The start-up position as the console takes it (row 25 as row 24), asked
+  // of the terminal at the first need.
+  mutable std::optional<ScreenPosition> start_;
+  // row_ and column_ hold the cursor; until then it stands at Start().
+  bool cursor_placed_ = false;
   int row_ = 1;
   int column_ = 1;
   std::uint8_t attribute_ = kStartAttribute;
   CursorShape shape_ = CursorShape::kHidden;
-  bool startup_scroll_due_ = false;
+  bool startup_scroll_done_ = false;
   // A key event taken from the terminal by WaitForKey and not yet handed out.
   std::optional<KeyEvent> held_key_;
 };

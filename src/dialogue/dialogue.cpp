@@ -102,8 +102,6 @@ void RunDialogue(Console& console, SnapshotFiles& files) {
 
 void RunDialogue(Console& console, SnapshotHold& hold) {
   SetSnapshotSegment(kColourTextSegment);
-  Real saved_row = static_cast<Real>(console.CursorRow());
-  const Real saved_column = static_cast<Real>(console.CursorColumn());
   SaveScreen(console.memory(), kSnapshotFileName, 0, console::kScreenMemorySize, hold);
 
   const formats::FormTexts texts;  // loads the weekday table
@@ -115,6 +113,12 @@ void RunDialogue(Console& console, SnapshotHold& hold) {
   RestoreScreen(console.memory(), kSnapshotFileName, 0, hold);
   DeleteFile(kSnapshotFileName, hold);
   console.SetColour(kShutdownColour);
+  // The cursor as it stood at start, before anything was drawn. It is only
+  // read now, where it is used: the console then asks the terminal for it,
+  // so that the first frame never waits for the terminal's answer.
+  const console::ScreenPosition start = console.StartupCursor();
+  Real saved_row = static_cast<Real>(start.row);
+  const Real saved_column = static_cast<Real>(start.column);
   // One row above the start-up row, never above row 1.
   saved_row = saved_row - 1;
   if (saved_row <= 0) saved_row = saved_row + 1;

@@ -8,16 +8,50 @@
 #include <vector>
 
 #include "engine/conversion.hpp"
+#include "formats/names.hpp"
 
 namespace quorvantel::formats {
+
+// What the command line chose for every format.
+struct Style {
+  NameSet names = NameSet::kForm;
+};
 
 class OutputFormat {
  public:
   virtual ~OutputFormat() = default;
 
   // Appends the record of `conversion` to `out`: all of it, or nothing when
-  // making it ends in a fault. Called from several threads at once.
-  virtual void Append(const engine::Conversion& conversion, std::string& out) const = 0;
+  // making it ends in a fault. Every member is called from several threads
+  // at once.
+  virtual void Append(const engine::Conversion& conversion, const Style& style,
+                      std::string& out) const = 0;
+  void Append(const engine::Conversion& conversion, std::string& out) const {
+    Append(conversion, Style{}, out);
+  }
+
+  // Appends the records of the Miladi days found for `hegira` (at least
+  // one), all of them or none: one record each unless the format groups them.
+  virtual void AppendMatches(const engine::HegiraDate& /*hegira*/,
+                             const std::vector<engine::Conversion>& matches, const Style& style,
+                             std::string& out) const {
+    for (const engine::Conversion& match : matches) Append(match, style, out);
+  }
+
+  // Appends what comes before the first record (a header line); most
+  // formats have nothing there.
+  virtual void AppendHeader(const Style& /*style*/, std::string& /*out*/) const {}
+
+  // Appends the line that stands for `input`, which was refused for
+  // `reason`, when every input is to give one line: an empty line unless
+  // the format has a record for it.
+  virtual void AppendRefusal(std::string_view /*input*/, std::string_view /*reason*/,
+                             const Style& /*style*/, std::string& out) const {
+    out += '\n';
+  }
+
+  // True when the format always gives one line per input, refused or not.
+  virtual bool KeepsLines() const { return false; }
 };
 
 // The function of each format, one per line of output_formats.inc.

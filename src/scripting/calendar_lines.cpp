@@ -38,7 +38,16 @@ CalendarLines::CalendarLines(std::optional<IcuCalendar> calendar, Direction dire
 
 void CalendarLines::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
-  const DateFieldsReading reading = ReadDateFields(text);
+  DateFieldsReading reading = ReadDateFields(text);
+  const std::size_t first = text.find_first_not_of(" \t");
+  const std::size_t last = text.find_last_not_of(" \t");
+  if (first != std::string_view::npos && text.substr(first, last - first + 1) == kToday) {
+    if (direction_ != Direction::kToHegira) {
+      return Refuse(text, line_number, "\"today\" is a Miladi date", into);
+    }
+    reading.ok = true;
+    reading.date = LocalToday();
+  }
   if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
   try {
     if (!calendar_) {

@@ -15,6 +15,7 @@
 #include "scripting/calendar_lines.hpp"
 #include "scripting/line_conversion.hpp"
 #include "scripting/month_view.hpp"
+#include "scripting/options.hpp"
 #include "scripting/quoted_input.hpp"
 #include "version.hpp"
 
@@ -30,68 +31,23 @@ constexpr std::size_t kFlushThreshold = 1 << 16;
 // lines and writes the results, and each costs a converter.
 constexpr unsigned kMostWorkers = 64;
 
-constexpr std::string_view kUsage =
-    "Usage: quorvantel                          the interactive form\n"
-    "       quorvantel DATE...                  convert Miladi dates\n"
-    "       quorvantel -                        convert Miladi dates read from standard input\n"
-    "       quorvantel --from-hegira DATE...    find the Miladi dates of Hegira dates\n"
-    "       quorvantel --calendar=NAME DATE...  convert in an ICU calendar: umm-al-qura, civil,\n"
-    "                                           astronomical-icu (with --from-hegira too)\n"
-    "       quorvantel --compare DATE...        this program's Hegira date beside ICU's\n"
-    "       quorvantel --month MONTH/YEAR       a Miladi month as a grid with its Hegira days\n"
-    "       quorvantel --month-hegira MONTH/YEAR  a Hegira month as a grid with its Miladi days\n"
-    "       quorvantel --help | --version\n"
-    "\n"
-    "A DATE is day/month/year, each field a number as the form reads it.\n"
-    "\"-\" reads DATEs from standard input, one per line; \"--\" ends the options.\n"
-    "Each result line holds the Miladi date, the weekday and the Hegira date,\n"
-    "separated by tabs. Exit status: 0 all converted, 1 some failed, 2 usage error.\n";
+constexpr std::string_view kUsageHead =
+    "Usage: quorvantel                        the interactive form\n"
+    "       quorvantel [OPTION]... [DATE]...  convert DATEs (none: today)\n"
+    "       quorvantel [OPTION]... -          convert DATEs read from standard input\n"
+    "A DATE is day/month/year, each field a number as the form reads it, or\n"
+    "\"today\". \"-\" reads DATEs from standard input, one per line; \"--\" ends\n"
+    "the options. Options, written --name=VALUE or --name VALUE:\n";
+constexpr std::string_view kUsageTail =
+    "By default each line holds the Miladi date, the weekday and the Hegira date,\n"
+    "separated by tabs. Exit status: 0 all converted, 1 some failed, 2 usage error.\n"
+    "More in the manual: man quorvantel.\n";
 
-struct Arguments {
-  bool help = false;
-  bool version = false;
-  Direction direction = Direction::kToHegira;
-  std::vector<std::string_view> operands;
-  std::string_view unknown_option;
-  std::optional<MonthKind> month_kind;  // --month, --month-hegira
-  std::optional<std::string_view> month;
-  std::optional<std::string_view> calendar;  // --calendar=NAME
-  bool compare = false;
-};
-
-bool LooksLikeOption(std::string_view argument) {
-  if (argument.size() < 2 || argument[0] != '-') return false;
-  const char next = argument[1];
-  return next == '-' || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
-}
-
-Arguments ParseArguments(int argc, char** argv) {
-  Arguments parsed;
-  bool options_ended = false;
-  for (int index = 1; index < argc; ++index) {
-    const std::string_view argument = argv[index];
-    if (options_ended || !LooksLikeOption(argument)) {
-      parsed.operands.push_back(argument);
-    } else if (argument == "--") {
-      options_ended = true;
-    } else if (argument == "--help") {
-      parsed.help = true;
-    } else if (argument == "--version") {
-      parsed.version = true;
-    } else if (argument == "--from-hegira") {
-      parsed.direction = Direction::kFromHegira;
-    } else if (argument == "--month" || argument == "--month-hegira") {
-      parsed.month_kind = argument == "--month" ? MonthKind::kMiladi : MonthKind::kHegira;
-      if (index + 1 < argc) parsed.month = argv[++index];
-    } else if (argument.starts_with("--calendar=")) {
-      parsed.calendar = argument.substr(argument.find('=') + 1);
-    } else if (argument == "--compare") {
-      parsed.compare = true;
-    } else if (parsed.unknown_option.empty()) {
-      parsed.unknown_option = argument;
-    }
-  }
-  return parsed;
+std::string Usage() {
+  std::string usage(kUsageHead);
+  usage += OptionHelp();
+  usage += kUsageTail;
+  return usage;
 }
 
 // The system's words for an error number, or the program's own when the
@@ -147,14 +103,19 @@ bool WriteOut(std::FILE* out, std::string_view text, int& error) {
 // of both streams sees them in order.
 class Session {
  public:
-  Session(Direction direction, const BatchSettings& settings, std::FILE* out, std::FILE* err)
-      : converter_(direction),
-        batch_(direction, WorkerCount(settings.workers), settings.limits),
+  Session(const ConversionSettings& conversion, const BatchSettings& settings, std::FILE* out,
+          std::FILE* err)
+      : conversion_(conversion),
+        converter_(conversion),
+        batch_(conversion, WorkerCount(settings.workers), settings.limits),
         longest_line_(settings.longest_line),
         out_(out),
         err_(err) {
     pending_.reserve(2 * kFlushThreshold);
   }
+
+  // What the format puts before the first record.
+  void Start() { conversion_.format->AppendHeader(conversion_.style, pending_); }
 
   void ConvertArgument(std::string_view text) {
     converted_.Clear();
@@ -169,8 +130,12 @@ class Session {
       ++lines_read_;
       if (line.too_long) {
         FinishBatches();
-        Report("line " + std::to_string(lines_read_) + ": " + std::to_string(line.length) +
-               " bytes: longer than " + std::to_string(longest_line_) + " bytes, skipped");
+        const std::string reason = std::to_string(line.length) + " bytes: longer than " +
+                                   std::to_string(longest_line_) + " bytes, skipped";
+        Report("line " + std::to_string(lines_read_) + ": " + reason);
+        if (conversion_.KeepsLines()) {
+          conversion_.format->AppendRefusal({}, reason, conversion_.style, pending_);
+        }
         continue;
       }
       batch_.Add(line.text, lines_read_);
@@ -245,6 +210,7 @@ class Session {
     if (!write_failed_) WriteMessage(err_, {message});
   }
 
+  ConversionSettings conversion_;
   LineConverter converter_;
   ConvertedLines converted_;
   ParallelBatch batch_;
@@ -262,9 +228,10 @@ class Session {
   bool write_failed_ = false;
 };
 
-int UsageError(std::FILE* err, std::string_view problem, std::string_view quoted = {}) {
-  WriteMessage(err, {problem, quoted});
-  std::fwrite(kUsage.data(), 1, kUsage.size(), err);
+int UsageError(std::FILE* err, std::string_view problem) {
+  WriteMessage(err, {problem});
+  const std::string usage = Usage();
+  std::fwrite(usage.data(), 1, usage.size(), err);
   return kStatusUsageError;
 }
 
@@ -278,22 +245,20 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
                    const BatchSettings& settings) {
   std::optional<Session> session;
   try {
-    const Arguments arguments = ParseArguments(argc, argv);
-    if (!arguments.unknown_option.empty()) {
-      return UsageError(err, "unknown option ", QuotedInput(arguments.unknown_option));
-    }
+    ParsedOptions parsed = ParseOptions(argc, argv);
+    if (!parsed.problem.empty()) return UsageError(err, parsed.problem);
+    Options& arguments = parsed.options;
     if (arguments.help || arguments.version) {
       int error = 0;
-      if (!WriteOut(out, arguments.help ? kUsage : kVersionLine, error)) {
+      if (!WriteOut(out, arguments.help ? Usage() : std::string(kVersionLine), error)) {
         WriteMessage(err, {"standard output: ", SystemReason(error)});
         return kStatusSomeFailed;
       }
       return kStatusConverted;
     }
-    if (arguments.month_kind) {
-      if (!arguments.month) return UsageError(err, "--month needs MONTH/YEAR");
+    if (arguments.month_kind && arguments.month) {
       if (!arguments.operands.empty() || arguments.calendar || arguments.compare ||
-          arguments.direction != Direction::kToHegira) {
+          arguments.conversion.direction != Direction::kToHegira) {
         return UsageError(err, "--month and --month-hegira take one MONTH/YEAR alone");
       }
       const MonthView view = MakeMonthView(*arguments.month_kind, *arguments.month,
@@ -307,19 +272,27 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
       WriteMessage(err, {"standard output: ", SystemReason(error)});
       return kStatusSomeFailed;
     }
-    if (arguments.operands.empty()) return UsageError(err, "no DATE given");
+    // Given only options, the program converts today.
+    if (arguments.operands.empty()) arguments.operands.push_back(kToday);
     if (arguments.calendar && !FindIcuCalendar(*arguments.calendar)) {
-      return UsageError(err, "unknown calendar ", QuotedInput(*arguments.calendar));
+      return UsageError(err, "unknown calendar " + QuotedInput(*arguments.calendar));
     }
-    if (arguments.compare && (arguments.calendar || arguments.direction != Direction::kToHegira)) {
+    if (arguments.compare && (arguments.calendar || arguments.conversion.direction != Direction::kToHegira)) {
       return UsageError(err, "--compare takes Miladi dates alone");
+    }
+    if ((arguments.calendar || arguments.compare) &&
+        (arguments.conversion.format != &formats::DefaultOutputFormat() || arguments.conversion.adjust != 0 ||
+         arguments.conversion.lenient || arguments.conversion.keep_lines ||
+         arguments.conversion.style.names != formats::Style{}.names)) {
+      return UsageError(err, "--calendar and --compare take no --format, --names, --adjust, --lenient or --keep-lines");
     }
     if (arguments.calendar || arguments.compare) {
       return RunCalendarLines(arguments.calendar ? FindIcuCalendar(*arguments.calendar) : std::nullopt,
-                              arguments.direction, arguments.operands, in, out, err);
+                              arguments.conversion.direction, arguments.operands, in, out, err);
     }
 
-    session.emplace(arguments.direction, settings, out, err);
+    session.emplace(arguments.conversion, settings, out, err);
+    session->Start();
     for (const std::string_view operand : arguments.operands) {
       if (session->write_failed()) break;
       if (operand == "-") {

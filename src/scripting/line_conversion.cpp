@@ -1,33 +1,112 @@
 #include "scripting/line_conversion.hpp"
 
-#include "scripting/date_fields.hpp"
+#include <ctime>
+
 #include "engine/error_messages.hpp"
-#include "scripting/quoted_input.hpp"
 #include "engine/fault.hpp"
+#include "scripting/date_fields.hpp"
+#include "scripting/date_rules.hpp"
+#include "scripting/quoted_input.hpp"
 
 namespace quorvantel::scripting {
 
 namespace {
+
 constexpr std::string_view kNoMiladiDate = "no Miladi date has this Hegira date";
+
+engine::Weekday WeekdayAfter(engine::Weekday weekday, int days) {
+  const int index = ((static_cast<int>(weekday) - 1 + days) % 7 + 7) % 7;
+  return static_cast<engine::Weekday>(index + 1);
 }
 
-LineConverter::LineConverter(Direction direction, const formats::OutputFormat& format)
-    : direction_(direction), format_(&format) {}
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+engine::MiladiDate AsDate(const CivilDay& day) {
+  return {static_cast<engine::Real>(day.day), static_cast<engine::Real>(day.month),
+          static_cast<engine::Real>(day.year)};
+}
+
+}  // namespace
+
+engine::MiladiDate LocalToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {static_cast<engine::Real>(local.tm_mday), static_cast<engine::Real>(local.tm_mon + 1),
+          static_cast<engine::Real>(local.tm_year + 1900)};
+}
+
+LineConverter::LineConverter(const ConversionSettings& settings) : settings_(settings) {}
+
+engine::Conversion LineConverter::ToHegira(const engine::MiladiDate& miladi) {
+  const int adjust = settings_.adjust;
+  if (adjust == 0) return converter_.Convert(miladi);
+  // A calendar `adjust` days late gives each day the Hegira date that the
+  // day `adjust` days before has unadjusted.
+  CivilDay civil;
+  engine::Conversion conversion =
+      AsCivilDay(miladi, civil)
+          ? converter_.Convert(AsDate(ShiftDays(civil, -adjust)))
+          : converter_.Convert({miladi.day - static_cast<engine::Real>(adjust), miladi.month,
+                                miladi.year});
+  conversion.miladi = miladi;
+  conversion.weekday = WeekdayAfter(conversion.weekday, adjust);
+  conversion.julian_date += static_cast<engine::Real>(adjust);
+  return conversion;
+}
+
+std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDate& hegira) {
+  std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(hegira);
+  const int adjust = settings_.adjust;
+  std::size_t kept = 0;
+  for (engine::Conversion& match : matches) {
+    if (adjust != 0) {
+      // Every match is a civil day (outside the range too), so it is shifted
+      // day by day.
+      const CivilDay civil{static_cast<int>(match.miladi.day), static_cast<int>(match.miladi.month),
+                           static_cast<int>(match.miladi.year)};
+      match.miladi = AsDate(ShiftDays(civil, adjust));
+      match.weekday = WeekdayAfter(match.weekday, adjust);
+      match.julian_date += static_cast<engine::Real>(adjust);
+    }
+    if (settings_.lenient || MiladiProblem(match.miladi).empty()) matches[kept++] = match;
+  }
+  matches.resize(kept);
+  return matches;
+}
 
 void LineConverter::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
-  const DateFieldsReading reading = ReadDateFields(text);
-  if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
+  engine::DateTriple date;
+  const bool today = Trimmed(text) == kToday;
   try {
-    if (direction_ == Direction::kToHegira) {
-      format_->Append(converter_.Convert(reading.date), into.results);
+    if (today) {
+      date = LocalToday();
+      if (settings_.direction == Direction::kFromHegira) date = ToHegira(date).hegira;
+    } else {
+      const DateFieldsReading reading = ReadDateFields(text);
+      if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
+      date = reading.date;
+      if (!settings_.lenient) {
+        const std::string problem = settings_.direction == Direction::kToHegira
+                                        ? MiladiProblem(date)
+                                        : HegiraProblem(date);
+        if (!problem.empty()) return Refuse(text, line_number, problem, into);
+      }
+    }
+    if (settings_.direction == Direction::kToHegira) {
+      settings_.format->Append(ToHegira(date), settings_.style, into.results);
       return;
     }
-    const std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(reading.date);
+    const std::vector<engine::Conversion> matches = FromHegira(date);
     if (matches.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
     // All lines of the matches, or none of them when one faults.
     matches_.clear();
-    for (const engine::Conversion& match : matches) format_->Append(match, matches_);
+    settings_.format->AppendMatches(date, matches, settings_.style, matches_);
     into.results += matches_;
   } catch (const Fault& fault) {
     Refuse(text, line_number, MessageText(fault.number()), into);
@@ -42,6 +121,9 @@ void LineConverter::Refuse(std::string_view text, unsigned long line_number,
   message += ": ";
   message += reason;
   into.messages.push_back({into.results.size(), std::move(message)});
+  if (settings_.KeepsLines()) {
+    settings_.format->AppendRefusal(text, reason, settings_.style, into.results);
+  }
 }
 
 }  // namespace quorvantel::scripting

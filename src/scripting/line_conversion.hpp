@@ -14,6 +14,28 @@ namespace quorvantel::scripting {
 
 enum class Direction { kToHegira, kFromHegira };
 
+// The largest shift of the Hegira calendar --adjust takes, either way.
+inline constexpr int kMostAdjust = 3;
+
+// How the DATEs are read, converted and written.
+struct ConversionSettings {
+  ConversionSettings(Direction chosen = Direction::kToHegira) : direction(chosen) {}  // NOLINT
+
+  Direction direction;
+  const formats::OutputFormat* format = &formats::DefaultOutputFormat();  // lives for ever
+  formats::Style style;
+  // DATEs are read as the form reads entries: any numbers, rolled over into
+  // neighbouring months and years; otherwise only real days in the range.
+  bool lenient = false;
+  // A refused DATE gives a line too, so that every DATE gives one.
+  bool keep_lines = false;
+  // Days by which the Hegira calendar is late (a month that begins a day
+  // later: 1) or early (-1); from -kMostAdjust to kMostAdjust.
+  int adjust = 0;
+
+  bool KeepsLines() const { return keep_lines || format->KeepsLines(); }
+};
+
 // Result lines, and the messages for DATEs that did not convert, each message
 // placed at the length the results had when it arose.
 struct ConvertedLines {
@@ -30,22 +52,31 @@ struct ConvertedLines {
   }
 };
 
-// Results are written in `format`, which must outlive the converter.
+// The DATE "today": the local calendar day.
+inline constexpr std::string_view kToday = "today";
+engine::MiladiDate LocalToday();
+
+// The settings' format must outlive the converter.
 class LineConverter {
  public:
-  explicit LineConverter(Direction direction,
-                         const formats::OutputFormat& format = formats::DefaultOutputFormat());
+  explicit LineConverter(const ConversionSettings& settings = {});
 
   // Converts one DATE; `line_number` names the line of standard input in a
   // message, 0 marks a command-line argument.
   void Convert(std::string_view text, unsigned long line_number, ConvertedLines& into);
 
+  // The Hegira date of `miladi` with the settings' adjustment; the weekday
+  // and the Miladi date are those of `miladi` itself.
+  engine::Conversion ToHegira(const engine::MiladiDate& miladi);
+  // The conversions of every Miladi day whose Hegira date, with the
+  // settings' adjustment, is `hegira`; unless lenient, only days in range.
+  std::vector<engine::Conversion> FromHegira(const engine::HegiraDate& hegira);
+
  private:
   void Refuse(std::string_view text, unsigned long line_number, std::string_view reason,
               ConvertedLines& into);
 
-  Direction direction_;
-  const formats::OutputFormat* format_;
+  ConversionSettings settings_;
   engine::Converter converter_;
   std::string matches_;
 };

@@ -12,6 +12,7 @@
 #include "engine/day_number.hpp"
 #include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
+#include "formats/names.hpp"
 #include "numbers/number_reading.hpp"
 
 namespace quorvantel::scripting {
@@ -27,11 +28,8 @@ constexpr std::array<std::string_view, 12> kMiladiMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-// The Latin names of the Hegira months. (To be replaced by the month-name
-// tables of src/formats once those are in.)
-constexpr std::array<std::string_view, 12> kHegiraMonthNames = {
-    "Muharram", "Safar",   "Rabi' al-Awwal", "Rabi' al-Thani", "Jumada al-Ula", "Jumada al-Akhira",
-    "Rajab",    "Sha'ban", "Ramadan",        "Shawwal",        "Dhu al-Qa'da",  "Dhu al-Hijja"};
+// The Hegira months by their Latin names, from the scripting form's one table.
+const formats::MonthNames& kHegiraMonthNames = formats::kLatinMonthNames;
 
 constexpr std::array<std::string_view, 7> kWeekdayHeads = {"Su", "Mo", "Tu", "We",
                                                            "Th", "Fr", "Sa"};
@@ -155,7 +153,7 @@ void Centre(std::string& out, const std::string& line) {
   out += '\n';
 }
 
-// "Sha'ban - Ramadan 1445" or "Dhu al-Hijja 1445 - Muharram 1446".
+// "Sha'ban - Ramadan 1445" or "Dhu al-Hijjah 1445 - Muharram 1446".
 std::string SpannedMonths(MonthKind kind, const std::vector<WholeDate>& months) {
   std::string text;
   for (std::size_t i = 0; i < months.size(); ++i) {

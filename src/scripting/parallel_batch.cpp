@@ -74,13 +74,14 @@ std::size_t ParallelBatch::Batch::Ready() const {
   return ready;
 }
 
-ParallelBatch::ParallelBatch(Direction direction, unsigned workers, const BatchLimits& limits)
-    : direction_(direction),
+ParallelBatch::ParallelBatch(const ConversionSettings& settings, unsigned workers,
+                             const BatchLimits& limits)
+    : settings_(settings),
       workers_(std::max(1u, workers)),
       limits_(limits),
       pool_(std::make_unique<Pool>()) {
   limits_.piece_lines = std::max<std::size_t>(1, limits_.piece_lines);
-  converters_.push_back(std::make_unique<Worker>(direction_));
+  converters_.push_back(std::make_unique<Worker>(settings_));
 }
 
 ParallelBatch::~ParallelBatch() {
@@ -186,7 +187,7 @@ void ParallelBatch::StartWorkers(std::size_t wanted) {
     // Each helper is given its converter: the list of converters grows while
     // the helpers already started run.
     const std::size_t worker = pool.threads.size() + 1;
-    if (converters_.size() <= worker) converters_.push_back(std::make_unique<Worker>(direction_));
+    if (converters_.size() <= worker) converters_.push_back(std::make_unique<Worker>(settings_));
     LineConverter& converter = converters_[worker]->converter;
     try {
       pool.threads.emplace_back(&ParallelBatch::WorkerLoop, this, std::ref(converter));

@@ -42,7 +42,8 @@ unsigned UsableProcessors();
 class ParallelBatch {
  public:
   // Up to `workers` threads, the calling one included, convert the lines.
-  ParallelBatch(Direction direction, unsigned workers, const BatchLimits& limits = {});
+  ParallelBatch(const ConversionSettings& settings, unsigned workers,
+                const BatchLimits& limits = {});
   ~ParallelBatch();
   ParallelBatch(const ParallelBatch&) = delete;
   ParallelBatch& operator=(const ParallelBatch&) = delete;
@@ -107,7 +108,7 @@ class ParallelBatch {
   };
   // Likewise each worker's converter, whose calendar it writes on every line.
   struct alignas(64) Worker {
-    explicit Worker(Direction direction) : converter(direction) {}
+    explicit Worker(const ConversionSettings& settings) : converter(settings) {}
     LineConverter converter;
   };
   struct Batch {
@@ -151,7 +152,7 @@ class ParallelBatch {
   void ConvertClaimedPieces(LineConverter& converter, Batch& batch);
   void ConvertPiece(LineConverter& converter, Batch& batch, std::size_t piece);
 
-  Direction direction_;
+  ConversionSettings settings_;
   unsigned workers_;
   BatchLimits limits_;
   std::array<Batch, 2> batches_;

@@ -28,7 +28,8 @@ using Clock = std::chrono::steady_clock;
 // A lone ESC is the Esc key once the terminal has sent nothing more for this
 // long; the bytes of one escape sequence arrive well within it.
 constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
-// How long the terminal is given to answer the cursor position request.
+// How long after the cursor position request the answer is waited for, at
+// the first moment the position is needed.
 constexpr auto kCursorReportWait = std::chrono::milliseconds(200);
 constexpr std::size_t kReadChunk = 4096;
 
@@ -53,6 +54,27 @@ bool ShowsNothing(const ScreenMemory& screen, const CursorView& cursor) {
 
 std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Whether the bytes end in what could still become a cursor position report
+// (ESC [ row ; column R) once more bytes come: ESC, ESC [, then up to five
+// digits, then ";" and up to five digits.
+bool EndsInCursorReportStart(std::string_view bytes) {
+  const std::size_t start = bytes.rfind('\x1b');
+  if (start == std::string_view::npos) return false;
+  const std::string_view tail = bytes.substr(start + 1);
+  if (tail.empty()) return true;
+  if (tail[0] != '[') return false;
+  std::size_t at = 1;
+  for (int field = 0; field < 2; ++field) {
+    const std::size_t digits = at;
+    while (at < tail.size() && tail[at] >= '0' && tail[at] <= '9') ++at;
+    if (at - digits > 5) return false;
+    if (at == tail.size()) return true;
+    if (field == 1 || tail[at] != ';' || at == digits) return false;
+    ++at;
+  }
+  return false;
 }
 
 }  // namespace
@@ -154,7 +176,7 @@ PosixTerminal::PosixTerminal(const TerminalSetup& setup)
     InstallTerminalSignals();
     TakeTerminal();
   }
-  if (keyboard_is_screen_) ReadStartupCursor();
+  if (keyboard_is_screen_) AskCursorPosition();
 }
 
 PosixTerminal::~PosixTerminal() { GiveBackTerminal(); }
@@ -208,6 +230,9 @@ void PosixTerminal::PrepareRestore() {
 
 void PosixTerminal::GiveBackTerminal() {
   if (given_back_) return;
+  // An answer still on its way would otherwise reach the user's shell, or be
+  // echoed once the modes are back: it is waited for, within its time.
+  AwaitCursorAnswer();
   given_back_ = true;
   if (have_user_modes_) {
     ForgetTerminalRestore();
@@ -225,18 +250,47 @@ void PosixTerminal::GiveBackTerminal() {
   if (screen_fd_opened_) close(screen_fd_);
 }
 
-void PosixTerminal::ReadStartupCursor() {
+void PosixTerminal::AskCursorPosition() {
   SendToScreen("\x1b[6n");
-  // Keys typed meanwhile stay in the input, in order, around the answer.
-  const auto deadline = Clock::now() + kCursorReportWait;
-  while (!TakeCursorReport(input_, startup_cursor_)) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0 || end_of_input_) return;
+  cursor_answer_ = CursorAnswer::kAwaited;
+  cursor_answer_deadline_ = Clock::now() + kCursorReportWait;
+}
+
+// The answer, once it is in the input, comes out of it: it is never a key,
+// whenever it arrives, and the keys around it stay in order.
+void PosixTerminal::TakeCursorAnswer() {
+  if (cursor_answer_ != CursorAnswer::kAwaited) return;
+  ScreenPosition position;
+  if (!TakeCursorReport(input_, position)) return;
+  cursor_answer_ = CursorAnswer::kTaken;
+  if (!startup_cursor_given_) startup_cursor_ = position;
+}
+
+// Reads the input until the answer has come or its time is up; keys read
+// meanwhile wait in the input.
+void PosixTerminal::AwaitCursorAnswer() {
+  while (cursor_answer_ == CursorAnswer::kAwaited && !end_of_input_) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(cursor_answer_deadline_ - Clock::now()).count();
+    if (left <= 0) return;
     ReadInput(static_cast<int>(left));
   }
 }
 
-ScreenPosition PosixTerminal::StartupCursor() { return startup_cursor_; }
+// Whether the unfinished sequence at the end of the input may be the first
+// part of the answer, which is then waited for rather than taken for keys.
+bool PosixTerminal::MayBeCursorAnswer() const {
+  return cursor_answer_ == CursorAnswer::kAwaited && Clock::now() < cursor_answer_deadline_ &&
+         EndsInCursorReportStart(input_);
+}
+
+ScreenPosition PosixTerminal::StartupCursor() {
+  if (!startup_cursor_given_) {
+    AwaitCursorAnswer();
+    startup_cursor_given_ = true;
+  }
+  return startup_cursor_;
+}
 
 void PosixTerminal::SendToScreen(std::string_view bytes) {
   if (screen_fd_ >= 0) WriteAll(screen_fd_, bytes, bytes_sent_);
@@ -320,17 +374,19 @@ bool PosixTerminal::ReadInput(int timeout_ms) {
     char chunk[kReadChunk];
     const ssize_t got = read(input_fd_, chunk, sizeof chunk);
     if (got > 0) {
-      if (KeysUnseen()) {
+      const bool unseen = KeysUnseen();
+      // After a pause as long as the Esc delay, an over-long sequence has
+      // ended: what comes now is typed.
+      if (!unseen && EscapeDelayOver()) overlong_ = OverlongSequence::kNone;
+      input_.append(chunk, static_cast<std::size_t>(got));
+      TakeCursorAnswer();
+      if (unseen) {
         // Typed while the form cannot be seen: dropped, with any part of a
         // key that came before.
         input_.clear();
         overlong_ = OverlongSequence::kNone;
         return true;
       }
-      // After a pause as long as the Esc delay, an over-long sequence has
-      // ended: what comes now is typed.
-      if (EscapeDelayOver()) overlong_ = OverlongSequence::kNone;
-      input_.append(chunk, static_cast<std::size_t>(got));
       last_input_ = Clock::now();
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN) || (events & POLLIN) == 0) {
       // The end of the file, or the terminal has gone away: a hang-up or an
@@ -348,7 +404,7 @@ void PosixTerminal::DecodeInput() {
     input_.clear();
     return;
   }
-  const bool no_more_coming = end_of_input_ || EscapeDelayOver();
+  const bool no_more_coming = end_of_input_ || (EscapeDelayOver() && !MayBeCursorAnswer());
   const std::string_view bytes = input_;
   std::size_t at = 0;
   while (at < bytes.size()) {
@@ -390,9 +446,12 @@ KeyEvent PosixTerminal::WaitKey() {
     if (end_of_input_ && input_.empty()) return KeyEvent::EndOfInput();
     int timeout_ms = -1;
     if (!input_.empty()) {
-      const auto left = kEscapeDelay - (Clock::now() - last_input_);
+      // An unfinished sequence is decided after the Esc delay; one that may
+      // be the start of the cursor position answer, when that is due.
+      auto decided = last_input_ + kEscapeDelay;
+      if (MayBeCursorAnswer()) decided = std::max(decided, cursor_answer_deadline_);
       timeout_ms = static_cast<int>(std::max<std::int64_t>(
-          0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+          0, std::chrono::ceil<std::chrono::milliseconds>(decided - Clock::now()).count()));
     }
     ReadInput(timeout_ms);
     DecodeInput();
@@ -403,6 +462,10 @@ void PosixTerminal::DiscardKeys() {
   // Redirected input is not typed ahead: what is still unread in the file
   // is the rest of the input, not keystrokes to throw away.
   if (!input_is_terminal_) return;
+  // What is already in the terminal's queue is read before it is flushed,
+  // so that the cursor position answer among it is taken, not lost.
+  while (!end_of_input_ && ReadInput(0)) {
+  }
   tcflush(input_fd_, TCIFLUSH);
   while (!end_of_input_ && ReadInput(0)) {
   }

@@ -23,9 +23,14 @@
 // fatal report always goes to standard output.
 //
 // On a terminal it switches to raw modes (only echo and output processing
-// off when the terminal shows the screen but is not the keyboard), reads the
-// start-up cursor position when the keyboard is the terminal that shows the
-// screen, and installs the signal handlers. The screen is drawn on the
+// off when the terminal shows the screen but is not the keyboard), asks for
+// the start-up cursor position when the keyboard is the terminal that shows
+// the screen, and installs the signal handlers. The answer is not waited for
+// at start: it is taken out of the keys whenever it arrives (it is never
+// typed, and keys around it keep their order), and StartupCursor waits for
+// it only when it has not come yet, at most until 200 ms after the question.
+// A terminal that does not answer thus delays nothing but that one call, and
+// the first frame is drawn at once on every terminal. The screen is drawn on the
 // alternate screen from the first Present that has something to show; on a
 // terminal without one it is drawn over what the terminal shows, and only
 // the cells the program writes are touched. While the terminal is smaller
@@ -113,7 +118,10 @@ class PosixTerminal final : public Terminal {
  private:
   void TakeTerminal();
   void GiveBackTerminal();
-  void ReadStartupCursor();
+  void AskCursorPosition();
+  void TakeCursorAnswer();
+  void AwaitCursorAnswer();
+  bool MayBeCursorAnswer() const;
   void HandleSignals();
   void Repaint();
   bool ReadInput(int timeout_ms);
@@ -150,6 +158,16 @@ class PosixTerminal final : public Terminal {
   CursorView last_cursor_{};
   bool have_last_ = false;
 
+  // The answer to the cursor position request sent at start.
+  enum class CursorAnswer : std::uint8_t {
+    kNotAsked,  // the keyboard is not the terminal that shows the screen
+    kAwaited,   // asked, and not seen in the input yet
+    kTaken,     // taken out of the input
+  };
+  CursorAnswer cursor_answer_ = CursorAnswer::kNotAsked;
+  std::chrono::steady_clock::time_point cursor_answer_deadline_{};
+  // StartupCursor has answered: an answer taken later changes nothing.
+  bool startup_cursor_given_ = false;
   ScreenPosition startup_cursor_{};
   std::string input_;  // bytes read and not yet decoded
   // An over-long escape sequence whose rest is still to be dropped.

@@ -365,5 +365,57 @@ TEST(ConsoleStartupTest, ACursorOnRowTwentyFiveIsTakenAsRowTwentyFourWithADeferr
   EXPECT_EQ(CodeAt(console.memory(), 23, 1), 'a');
 }
 
+// The terminal's answer may still be on its way: the console asks for the
+// start-up cursor only when something depends on it.
+TEST(ConsoleStartupTest, DrawingFromAPlacedCursorDoesNotAskForTheStartupCursor) {
+  FakeTerminal terminal({25, 9});
+  Console console(terminal);
+  console.SetColour(14);  // the first change: the window is all blanks, its scroll changes nothing
+  console.MoveCursor(5, 25);
+  console.PrintLine("form");
+  console.MoveCursor(10, 38);
+  console.ShowCursor();
+  console.Present();
+  EXPECT_EQ(terminal.startup_asks, 0);
+  EXPECT_EQ(RowText(console.memory(), 5, 25, 4), "form");
+  // Asked for at last, the start-up cursor is what CursorRow and
+  // CursorColumn would have said at start.
+  EXPECT_EQ(console.StartupCursor().row, 24);
+  EXPECT_EQ(console.StartupCursor().column, 9);
+  EXPECT_EQ(terminal.startup_asks, 1);
+  EXPECT_EQ(console.CursorRow(), 10);  // the placed cursor stays
+}
+
+TEST(ConsoleStartupTest, WhatGoesOnFromTheUnplacedCursorAsksForIt) {
+  struct Case {
+    const char* what;
+    void (*operation)(Console&);
+    Position cursor;  // raw, afterwards
+  };
+  const Case cases[] = {
+      {"CursorRow", [](Console& c) { (void)c.CursorRow(); }, {12, 5}},
+      {"PutChar", [](Console& c) { c.PutChar('x'); }, {12, 6}},
+      {"PrintLine", [](Console& c) { c.PrintLine("ab"); }, {13, 1}},
+      {"NewLine", [](Console& c) { c.NewLine(); }, {13, 1}},
+      {"StepBack", [](Console& c) { c.StepBack(); }, {12, 4}},
+      {"Present", [](Console& c) { c.Present(); }, {12, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeTerminal terminal({12, 5});
+    Console console(terminal);
+    c.operation(console);
+    EXPECT_EQ(terminal.startup_asks, 1);
+    EXPECT_EQ(console.row(), c.cursor.row);
+    EXPECT_EQ(console.column(), c.cursor.column);
+    console.PutChar('y');
+    EXPECT_EQ(terminal.startup_asks, 1);  // asked once
+  }
+  FakeTerminal terminal({12, 5});
+  Console console(terminal);
+  console.PutChar('x');
+  EXPECT_EQ(CodeAt(console.memory(), 12, 5), 'x');
+}
+
 }  // namespace
 }  // namespace quorvantel::console

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_terminal.hpp"
 
 namespace quorvantel::console {
 namespace {
@@ -84,26 +83,6 @@ TEST(PcKeys, AltWithLettersDigitsMinusAndEquals) {
   for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(pc::AltKey(keys[i]), codes[i]) << keys[i];
   for (const char none : {'!', ' ', '[', ';', '/', '`'}) EXPECT_EQ(pc::AltKey(none), 0) << none;
 }
-
-// The key scripts of the tests name the same codes.
-static_assert(fake::keys::kF1 == KeyEvent::Extended(pc::kF1));
-static_assert(fake::keys::kHome == KeyEvent::Extended(pc::kHome));
-static_assert(fake::keys::kUp == KeyEvent::Extended(pc::kUp));
-static_assert(fake::keys::kLeft == KeyEvent::Extended(pc::kLeft));
-static_assert(fake::keys::kRight == KeyEvent::Extended(pc::kRight));
-static_assert(fake::keys::kEnd == KeyEvent::Extended(pc::kEnd));
-static_assert(fake::keys::kDown == KeyEvent::Extended(pc::kDown));
-static_assert(fake::keys::kIns == KeyEvent::Extended(pc::kIns));
-static_assert(fake::keys::kDel == KeyEvent::Extended(pc::kDel));
-static_assert(fake::keys::kCtrlLeft == KeyEvent::Extended(pc::kCtrlLeft));
-static_assert(fake::keys::kCtrlRight == KeyEvent::Extended(pc::kCtrlRight));
-static_assert(fake::keys::kCtrlEnd == KeyEvent::Extended(pc::kCtrlEnd));
-static_assert(fake::keys::kAltA == KeyEvent::Extended(pc::kAltA));
-static_assert(fake::keys::kEnter == KeyEvent::Character(pc::kEnter));
-static_assert(fake::keys::kBackspace == KeyEvent::Character(pc::kBackspace));
-static_assert(fake::keys::kTab == KeyEvent::Character(pc::kTab));
-static_assert(fake::keys::kEsc == KeyEvent::Character(pc::kEsc));
-static_assert(fake::keys::kCtrlC == KeyEvent::Character(pc::kCtrlC));
 
 }  // namespace
 }  // namespace quorvantel::console

@@ -382,5 +382,19 @@ TEST_F(DialogueTest, CursorEndsOneRowAboveItsStartUpRowNeverAboveRowOne) {
   }
 }
 
+// The start-up cursor is asked for at the end, where it is used: every
+// frame before shows without the terminal's answer.
+TEST_F(DialogueTest, StartUpCursorIsAskedForOnlyAtShutdown) {
+  RecordingTerminal terminal({12, 5});
+  terminal.Type("1\r1\r2000\rn");
+  const Outcome outcome = RunOn(terminal);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.row, 11);
+  EXPECT_EQ(terminal.startup_asks, 1);
+  // The one Present after it is the last one, of the restored screen.
+  ASSERT_FALSE(terminal.presents.empty());
+  EXPECT_EQ(terminal.presents_before_startup_ask, terminal.presents.size() - 1);
+}
+
 }  // namespace
 }  // namespace quorvantel::dialogue

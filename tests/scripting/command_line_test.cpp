@@ -23,56 +23,11 @@
 #include "scripting/quoted_input.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/in_scratch_directory.hpp"
+#include "scripting/run_command_line.hpp"
 #include "version.hpp"
 
 namespace quorvantel::scripting {
 namespace {
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char block[4096];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  return text;
-}
-
-// Runs the command line with `input` as standard input, given through a real
-// file (read through its descriptor) or an in-memory stream (no descriptor).
-Outcome RunWith(std::vector<std::string> arguments, std::string_view input = {},
-            bool in_memory = false, const BatchSettings& settings = {}) {
-  arguments.insert(arguments.begin(), "quorvantel");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  std::string memory(input);
-  std::FILE* in;
-  if (in_memory) {
-    in = fmemopen(memory.data(), memory.size(), "r");
-  } else {
-    in = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-  }
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  Outcome run;
-  run.status =
-      RunCommandLine(static_cast<int>(arguments.size()), argv.data(), in, out, err, settings);
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  std::fclose(in);
-  std::fclose(out);
-  std::fclose(err);
-  return run;
-}
 
 struct DateCase {
   const char* argument;
@@ -86,23 +41,30 @@ const DateCase kDates[] = {
     {"15/3/2024", "15/03/2024\tFRIDAY\t05/09/1445"},
     {"15/11/2024", "15/11/2024\tFRIDAY\t14/05/1446"},
     {"1/1/2000", " 1/01/2000\tSATURDAY\t24/09/1420"},
-    {" 1.5 / 1 / 2000 ", "1.5/01/2000\tSUNDAY\t24.5/09/1420"},
     {"1/1/1900", " 1/01/1900\tMONDAY\t30/08/1317"},
     {"18/4/1901", "18/04/1901\tTHURSDAY\t29/12/1318"},
     {"21/1/2023", "21/01/2023\tSATURDAY\t29/06/1444"},
     {"20/2/2023", "20/02/2023\tMONDAY\t30/07/1444"},
     {"15/9/2023", "15/09/2023\tFRIDAY\t30/02/1445"},
     {"4/10/1582", " 4/10/1582\tTHURSDAY\t17/09/990"},
+    {"15/10/1582", "15/10/1582\tFRIDAY\t18/09/990"},
+    {"&H1F/1/2000", "31/01/2000\tMONDAY\t25/10/1420"},
+    {"1e1/1d0/2.0e3", "10/01/2000\tMONDAY\t04/10/1420"},
+};
+
+// Entries that are no real day in the range, read as the form reads them
+// (--lenient): rolled over, fractions kept, any year.
+const DateCase kLenientDates[] = {
+    {" 1.5 / 1 / 2000 ", "1.5/01/2000\tSUNDAY\t24.5/09/1420"},
     {"5/10/1582", " 5/10/1582\tFRIDAY\t18/09/990"},
     {"16/7/622", "16/07/622\tFRIDAY\t02/01/1"},
     {"1/1/1", " 1/01/1\tSATURDAY\t18/05/-641"},
     {"1/1/0", " 1/01/0\tTHURSDAY\t06/05/-642"},
     {"1/1/-1", " 1/01/-1\tTHURSDAY\t06/05/-642"},
     {"31/12/9999", "31/12/9999\tFRIDAY\t29/03/9666"},
-    {"&H1F/1/2000", "31/01/2000\tMONDAY\t25/10/1420"},
     {"1/13/1999", " 1/13/1999\tSATURDAY\t24/09/1420"},
     {"0/1/2000", " 0/01/2000\tFRIDAY\t23/09/1420"},
-    {"1e1/1d0/2.0e3", "10/01/2000\tMONDAY\t04/10/1420"},
+    {"-3/1/2000", "-3/01/2000\tTUESDAY\t20/09/1420"},
 };
 
 struct BadCase {
@@ -111,8 +73,8 @@ struct BadCase {
 };
 
 const BadCase kBadDates[] = {
-    {"1/1/1E30", "Overflow"},               // the conversion overflows
-    {"1/1/1E10", "Illegal function call"},  // the new moon's sine gives up
+    {"1/1/1E30", "year 1e+30 is outside 1470...2911"},
+    {"29/2/1900", "no 29 February in 1900"},
     {"1/1/1E39", "Overflow"},               // the number itself is too large
     {"5.5%/1/2000", "Type mismatch"},
     {"1/1", "Redo from start"},
@@ -135,6 +97,26 @@ TEST(CommandLine, ConvertsEachArgumentToTheFormsTexts) {
     EXPECT_EQ(run.out, std::string(c.line) + "\n") << c.argument;
     EXPECT_EQ(run.err, "") << c.argument;
     EXPECT_EQ(run.status, kStatusConverted) << c.argument;
+  }
+}
+
+TEST(CommandLine, ReadsLenientlyAsTheFormReadsEntries) {
+  for (const DateCase& c : kLenientDates) {
+    const Outcome run = RunWith({"--lenient", c.argument});
+    EXPECT_EQ(run.out, std::string(c.line) + "\n") << c.argument;
+    EXPECT_EQ(run.err, "") << c.argument;
+    EXPECT_EQ(run.status, kStatusConverted) << c.argument;
+    EXPECT_EQ(RunWith({c.argument}).status, kStatusSomeFailed) << c.argument;
+  }
+  // Leniently read, a far year can make the arithmetic fail.
+  const BadCase faults[] = {
+      {"1/1/1E30", "Overflow"},               // the conversion overflows
+      {"1/1/1E10", "Illegal function call"},  // the new moon's sine gives up
+  };
+  for (const BadCase& c : faults) {
+    const Outcome run = RunWith({"--lenient", c.argument});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quorvantel: \"" + std::string(c.argument) + "\": " + c.reason + "\n");
   }
 }
 
@@ -425,8 +407,15 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
   const UsageCase usage_cases[] = {
       {{"--frobnicate"}, "quorvantel: unknown option \"--frobnicate\"\n"},
       {{"1/1/2000", "-x"}, "quorvantel: unknown option \"-x\"\n"},
-      {{"--from-hegira"}, "quorvantel: no DATE given\n"},
-      {{"--"}, "quorvantel: no DATE given\n"},
+      {{"--format"}, "quorvantel: option \"--format\" needs a value\n"},
+      {{"--format=xml"}, "quorvantel: unknown format \"xml\" (text, iso, json, csv)\n"},
+      {{"--names", "greek"}, "quorvantel: unknown name set \"greek\" (form, latin, arabic)\n"},
+      {{"--adjust=4"}, "quorvantel: --adjust \"4\": not a whole number from -3 to 3\n"},
+      {{"--adjust", "1.5"}, "quorvantel: --adjust \"1.5\": not a whole number from -3 to 3\n"},
+      {{"--help=yes"}, "quorvantel: option \"--help\" takes no value\n"},
+      {{"--lenient=1"}, "quorvantel: option \"--lenient\" takes no value\n"},
+      {{"-hx"}, "quorvantel: option \"-h\" takes no value\n"},
+      {{"--Format=csv"}, "quorvantel: unknown option \"--Format\"\n"},
   };
   for (const UsageCase& c : usage_cases) {
     const Outcome run = RunWith(c.arguments);
@@ -437,22 +426,36 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
   }
 
   // A negative day is a date, not an option; after "--" anything is a date.
-  EXPECT_EQ(RunWith({"-3/1/2000"}).out, "-3/01/2000\tTUESDAY\t20/09/1420\n");
+  EXPECT_EQ(RunWith({"-3/1/2000"}).err, "quorvantel: \"-3/1/2000\": no day -3\n");
   EXPECT_EQ(RunWith({"--", "--help"}).err, "quorvantel: \"--help\": Redo from start\n");
 }
 
 TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {
-  const Outcome run = RunWith({"--from-hegira", "25/8/1445", "30/2/1445", "2/1/1", "18/5/-641"});
-  EXPECT_EQ(run.out, Lines({" 5/03/2024\tTUESDAY\t25/08/1445", "15/09/2023\tFRIDAY\t30/02/1445",
-                            "16/07/622\tFRIDAY\t02/01/1", " 1/01/1\tSATURDAY\t18/05/-641"}));
+  const Outcome run = RunWith({"--from-hegira", "25/8/1445", "30/2/1445"});
+  EXPECT_EQ(run.out, Lines({" 5/03/2024\tTUESDAY\t25/08/1445", "15/09/2023\tFRIDAY\t30/02/1445"}));
   EXPECT_EQ(run.status, kStatusConverted);
+
+  // Days outside the range are found only when reading leniently.
+  const Outcome early = RunWith({"--from-hegira", "2/1/1", "18/5/-641"});
+  EXPECT_EQ(early.out, "");
+  EXPECT_EQ(early.err,
+            "quorvantel: \"2/1/1\": no Miladi date has this Hegira date\n"
+            "quorvantel: \"18/5/-641\": no Miladi date has this Hegira date\n");
+  const Outcome lenient = RunWith({"--lenient", "--from-hegira", "2/1/1", "18/5/-641"});
+  EXPECT_EQ(lenient.out,
+            Lines({"16/07/622\tFRIDAY\t02/01/1", " 1/01/1\tSATURDAY\t18/05/-641"}));
 
   const Outcome none = RunWith({"--from-hegira", "-"}, "1/13/1445\n29/12/1318\n1.5/1/1445\n");
   EXPECT_EQ(none.out, "18/04/1901\tTHURSDAY\t29/12/1318\n");
   EXPECT_EQ(none.err,
-            "quorvantel: line 1: \"1/13/1445\": no Miladi date has this Hegira date\n"
-            "quorvantel: line 3: \"1.5/1/1445\": no Miladi date has this Hegira date\n");
+            "quorvantel: line 1: \"1/13/1445\": no month 13\n"
+            "quorvantel: line 3: \"1.5/1/1445\": day 1.5 is not a whole number\n");
   EXPECT_EQ(none.status, kStatusSomeFailed);
+  const Outcome lenient_none =
+      RunWith({"--lenient", "--from-hegira", "-"}, "1/13/1445\n1.5/1/1445\n");
+  EXPECT_EQ(lenient_none.err,
+            "quorvantel: line 1: \"1/13/1445\": no Miladi date has this Hegira date\n"
+            "quorvantel: line 2: \"1.5/1/1445\": no Miladi date has this Hegira date\n");
 }
 
 // The text on the form's screen from (row, column) to the inside edge of the
@@ -505,7 +508,7 @@ TEST_F(BatchAndForm, ShowTheSameTextsForTheSameEntries) {
     input += std::string(e.day) + "/" + e.month + "/" + e.year + "\n";
     expected += FormLine(e.day, e.month, e.year);
   }
-  const Outcome run = RunWith({"-"}, input);
+  const Outcome run = RunWith({"--lenient", "-"}, input);
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.err, "");
 }

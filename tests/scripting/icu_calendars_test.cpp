@@ -114,7 +114,11 @@ TEST(IcuCompare, RefusesWhatIsNotADateAndOtherDirections) {
   EXPECT_NE(bad.out.find("\n 1/01/2000\t"), std::string::npos);
   EXPECT_EQ(RunWith({"--compare", "--from-hegira", "1/9/1445"}).status, kStatusUsageError);
   EXPECT_EQ(RunWith({"--compare", "--calendar=civil", "1/9/1445"}).status, kStatusUsageError);
-  EXPECT_EQ(RunWith({"--compare"}).status, kStatusUsageError);
+  // Given only options, the program compares today.
+  const Ran today = RunWith({"--compare"});
+  EXPECT_EQ(today.status, kStatusConverted) << today.err;
+  EXPECT_NE(today.out.find("\tquorvantel="), std::string::npos);
+  EXPECT_EQ(RunWith({"--compare", "--format=json", "15/3/2024"}).status, kStatusUsageError);
 }
 
 TEST(IcuCalendarOption, ConvertsInTheNamedCalendarAndNamesIt) {

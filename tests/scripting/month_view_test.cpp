@@ -100,10 +100,10 @@ TEST(MonthView, MonthsAcrossTheYearNameBothYears) {
             "                 Muharram 1446\n"
             "               July - August 2024\n");
   const std::string december = Grid(MonthKind::kMiladi, "12/2024");
-  EXPECT_NE(december.find("\n         Jumada al-Akhira - Rajab 1446\n"), std::string::npos)
+  EXPECT_NE(december.find("\n         Jumada al-Akhirah - Rajab 1446\n"), std::string::npos)
       << december;
   const std::string june = Grid(MonthKind::kMiladi, "7/2024");
-  EXPECT_NE(june.find(" Dhu al-Hijja 1445 - Muharram 1446\n"), std::string::npos) << june;
+  EXPECT_NE(june.find(" Dhu al-Hijjah 1445 - Muharram 1446\n"), std::string::npos) << june;
 }
 
 TEST(MonthView, RefusesWhatIsNotAMonthOfTheCoveredYears) {
@@ -279,7 +279,7 @@ TEST(MonthViewCommand, RefusalsAndTheOptionsItTakesNoneOf) {
                       std::string("quorvantel: \"13/2024\": not a month: give MONTH/YEAR, the "
                                   "month 1 to 12")));
   EXPECT_EQ(run({"--month"}),
-            std::pair(kStatusUsageError, std::string("quorvantel: --month needs MONTH/YEAR")));
+            std::pair(kStatusUsageError, std::string("quorvantel: option \"--month\" needs a value")));
   for (const std::vector<std::string>& combined :
        {std::vector<std::string>{"--month", "3/2024", "1/1/2000"},
         {"--month-hegira", "9/1445", "--compare"},

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/pc_keys.hpp"
 #include "console/screen_memory.hpp"
 #include "console/terminal.hpp"
 
@@ -19,24 +20,24 @@ namespace quorvantel::console::fake {
 
 // Extended keys by their PC scan codes, for key scripts.
 namespace keys {
-inline constexpr KeyEvent kF1 = KeyEvent::Extended(59);
-inline constexpr KeyEvent kHome = KeyEvent::Extended(71);
-inline constexpr KeyEvent kUp = KeyEvent::Extended(72);
-inline constexpr KeyEvent kLeft = KeyEvent::Extended(75);
-inline constexpr KeyEvent kRight = KeyEvent::Extended(77);
-inline constexpr KeyEvent kEnd = KeyEvent::Extended(79);
-inline constexpr KeyEvent kDown = KeyEvent::Extended(80);
-inline constexpr KeyEvent kIns = KeyEvent::Extended(82);
-inline constexpr KeyEvent kDel = KeyEvent::Extended(83);
-inline constexpr KeyEvent kCtrlLeft = KeyEvent::Extended(115);
-inline constexpr KeyEvent kCtrlRight = KeyEvent::Extended(116);
-inline constexpr KeyEvent kCtrlEnd = KeyEvent::Extended(117);
-inline constexpr KeyEvent kAltA = KeyEvent::Extended(30);
-inline constexpr KeyEvent kEnter = KeyEvent::Character(13);
-inline constexpr KeyEvent kBackspace = KeyEvent::Character(8);
-inline constexpr KeyEvent kTab = KeyEvent::Character(9);
-inline constexpr KeyEvent kEsc = KeyEvent::Character(27);
-inline constexpr KeyEvent kCtrlC = KeyEvent::Character(3);
+inline constexpr KeyEvent kF1 = KeyEvent::Extended(pc_keys::kF1);
+inline constexpr KeyEvent kHome = KeyEvent::Extended(pc_keys::kHome);
+inline constexpr KeyEvent kUp = KeyEvent::Extended(pc_keys::kUp);
+inline constexpr KeyEvent kLeft = KeyEvent::Extended(pc_keys::kLeft);
+inline constexpr KeyEvent kRight = KeyEvent::Extended(pc_keys::kRight);
+inline constexpr KeyEvent kEnd = KeyEvent::Extended(pc_keys::kEnd);
+inline constexpr KeyEvent kDown = KeyEvent::Extended(pc_keys::kDown);
+inline constexpr KeyEvent kIns = KeyEvent::Extended(pc_keys::kIns);
+inline constexpr KeyEvent kDel = KeyEvent::Extended(pc_keys::kDel);
+inline constexpr KeyEvent kCtrlLeft = KeyEvent::Extended(pc_keys::kCtrlLeft);
+inline constexpr KeyEvent kCtrlRight = KeyEvent::Extended(pc_keys::kCtrlRight);
+inline constexpr KeyEvent kCtrlEnd = KeyEvent::Extended(pc_keys::kCtrlEnd);
+inline constexpr KeyEvent kAltA = KeyEvent::Extended(pc_keys::kAltA);
+inline constexpr KeyEvent kEnter = KeyEvent::Character(pc_keys::kEnter);
+inline constexpr KeyEvent kBackspace = KeyEvent::Character(pc_keys::kBackspace);
+inline constexpr KeyEvent kTab = KeyEvent::Character(pc_keys::kTab);
+inline constexpr KeyEvent kEsc = KeyEvent::Character(pc_keys::kEsc);
+inline constexpr KeyEvent kCtrlC = KeyEvent::Character(pc_keys::kCtrlC);
 inline constexpr KeyEvent kBreak = KeyEvent::Break();
 }  // namespace keys
 
@@ -111,7 +112,10 @@ class FakeTerminal : public Terminal {
     ++beeps;
     log += "B";
   }
-  ScreenPosition StartupCursor() override { return startup_; }
+  ScreenPosition StartupCursor() override {
+    if (startup_asks++ == 0) presents_before_startup_ask = presents.size();
+    return startup_;
+  }
   bool KeyWaiting() override {
     if (one_by_one_) return false;
     return !keys_.empty() || end_of_input_waits_;
@@ -147,6 +151,10 @@ class FakeTerminal : public Terminal {
   // --- records ---
   int beeps = 0;
   int discards = 0;
+  // How often the start-up cursor was asked for, and how many Presents came
+  // before the first time.
+  int startup_asks = 0;
+  std::size_t presents_before_startup_ask = 0;
   std::vector<PresentRecord> presents;
   std::vector<CursorShape> shapes;  // presented cursor shapes, repeats folded
   std::vector<int> pauses;

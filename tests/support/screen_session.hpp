@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/pty_process.hpp"
@@ -85,6 +86,13 @@ class ScreenSession : public PtyProcess {
     return PumpUntil([&] { return terminal_.CursorRow() == row && terminal_.CursorColumn() == column; }, limit);
   }
 
+  // From now on the emulator's answers (cursor position reports) are kept
+  // back instead of going to the program, as from a terminal that does not
+  // answer; TakeHeldAnswers gives what was kept, for the test to type later
+  // or never.
+  void HoldAnswers() { holding_answers_ = true; }
+  std::string TakeHeldAnswers() { return std::exchange(held_answers_, {}); }
+
   EmulatedTerminal& terminal() { return terminal_; }
   const EmulatedTerminal& terminal() const { return terminal_; }
   ScreenImage Image() const { return Capture(terminal_, rows_, columns_); }
@@ -92,12 +100,16 @@ class ScreenSession : public PtyProcess {
  private:
   std::string Show(std::string_view bytes) {
     terminal_.Feed(bytes);
-    return terminal_.TakeAnswers();
+    if (!holding_answers_) return terminal_.TakeAnswers();
+    held_answers_ += terminal_.TakeAnswers();
+    return {};
   }
 
   EmulatedTerminal terminal_;
   int rows_;
   int columns_;
+  bool holding_answers_ = false;
+  std::string held_answers_;
 };
 
 }  // namespace quorvantel::testing

@@ -40,11 +40,13 @@ std::string PatternRow(int row) {
 }
 
 // Starts the driver with the user's text on the screen and the cursor at
-// (7, 3), and waits until the pattern is drawn.
+// (7, 3), waits until the pattern is drawn, and has the driver show the
+// start-up cursor.
 void StartDriver(PtySession& session, const PtySession::Environment& environment) {
   session.terminal().Feed("user text\x1b[7;3H");
   session.Start(environment);
   ASSERT_TRUE(session.RowIs(12, PatternRow(12))) << session.terminal().Row(12);
+  session.Type("s");
   ASSERT_TRUE(session.RowIs(24, "S:7,3"));
 }
 

@@ -6,7 +6,11 @@
 //   h  hidden cursor           p  answers like the answer loop: Present and
 //   x  changes one cell           KeyWaiting back to back until a key comes
 //   b  beeps                   n  stores to an address nothing is mapped at
-//   v  overflows its stack     any other key is shown on row 24
+//   v  overflows its stack     s  shows the start-up cursor on row 24, as
+//                                 "S:row,column" (asked for only then), and
+//                                 on row 25 the keys before it, oldest
+//                                 first, as "H:" and their codes
+// Any other key is shown on row 24.
 // When the input ends it reports "Input past end of file after" the last key
 // and ends with exit status 3.
 
@@ -50,11 +54,10 @@ int Run() {
   auto terminal = quorvantel::terminal::OpenTerminal();
   console::ScreenMemory screen{};
   terminal::testing::FillPattern(screen);
-  const console::ScreenPosition start = terminal->StartupCursor();
-  terminal::testing::PutText(screen, 24, 1, "S:" + std::to_string(start.row) + "," + std::to_string(start.column));
   console::CursorView cursor{5, 10, console::CursorShape::kUnderline};
   terminal->Present(screen, cursor);
   std::string last_key = "no key";
+  std::string history = "H:";
   for (;;) {
     const console::KeyEvent key = terminal->WaitKey();
     if (key.kind == console::KeyEvent::Kind::kEndOfInput) {
@@ -62,8 +65,14 @@ int Run() {
       return 3;
     }
     last_key = Describe(key);
+    const std::string entry = " " + last_key.substr(2);
     if (key == console::KeyEvent::Character('q')) break;
-    if (key == console::KeyEvent::Character('i')) {
+    if (key == console::KeyEvent::Character('s')) {
+      const console::ScreenPosition start = terminal->StartupCursor();
+      terminal::testing::PutText(screen, 24, 1,
+                                 "S:" + std::to_string(start.row) + "," + std::to_string(start.column) + "   ");
+      terminal::testing::PutText(screen, 25, 1, history + std::string(console::kColumns - history.size(), ' '));
+    } else if (key == console::KeyEvent::Character('i')) {
       cursor.shape = console::CursorShape::kInsert;
     } else if (key == console::KeyEvent::Character('h')) {
       cursor.shape = console::CursorShape::kHidden;
@@ -95,6 +104,8 @@ int Run() {
     } else {
       terminal::testing::PutText(screen, 24, 1, Describe(key) + "   ");
     }
+    history += entry;
+    while (history.size() > console::kColumns) history.erase(2, 5);  // the oldest key goes
     terminal->Present(screen, cursor);
   }
   return 0;

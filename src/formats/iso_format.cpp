@@ -1,0 +1,36 @@
+// "iso": the Miladi date, the weekday name and the Hegira date separated by
+// tabs, the dates as YYYY-MM-DD; with a set of names chosen, the Hegira
+// month's name follows in a fourth field.
+
+#include "formats/output_format.hpp"
+#include "formats/record_fields.hpp"
+
+namespace quorvantel::formats {
+
+namespace {
+
+class IsoDates final : public OutputFormat {
+ public:
+  void Append(const engine::Conversion& conversion, const Style& style,
+              std::string& out) const override {
+    AppendIsoDate(out, conversion.miladi);
+    out += '\t';
+    out += WeekdayName(style.names, conversion.weekday);
+    out += '\t';
+    AppendIsoDate(out, conversion.hegira);
+    if (style.names != NameSet::kForm) {
+      out += '\t';
+      out += MonthName(style.names, conversion.hegira);
+    }
+    out += '\n';
+  }
+};
+
+}  // namespace
+
+const OutputFormat& IsoFormat() {
+  static const IsoDates format;
+  return format;
+}
+
+}  // namespace quorvantel::formats

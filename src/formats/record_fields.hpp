@@ -1,0 +1,27 @@
+#pragma once
+// Fields shared by the machine-read formats (iso, json, csv): numbers and
+// dates written so that other programs read them back.
+
+#include <string>
+#include <string_view>
+
+#include "engine/date_triple.hpp"
+
+namespace quorvantel::formats {
+
+// A whole number as decimal digits, any other finite value in the shortest
+// text that reads back to the same binary32 ("1.5", "1e+30"); "null" for a
+// value that is not finite.
+void AppendNumber(std::string& out, engine::Real value);
+
+// YYYY-MM-DD: the year with at least four digits and a "-" before a negative
+// one (the years as the program numbers them: -1 is the year before 1), the
+// month and the day with two; a field that is not a whole number (only a
+// leniently read date has one) is written as AppendNumber writes it.
+void AppendIsoDate(std::string& out, const engine::DateTriple& date);
+
+// "julian" or "gregorian": the calendar the engine reads the Miladi date in
+// (the Julian calendar before 15 October 1582).
+std::string_view CalendarName(const engine::MiladiDate& miladi);
+
+}  // namespace quorvantel::formats

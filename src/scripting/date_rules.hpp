@@ -1,0 +1,56 @@
+#pragma once
+// What the scripting forms take as a date unless told to be lenient: a real
+// civil day inside the range in which every conversion is a sound date, and
+// for the reverse conversion a real Hegira day. The calendar is the one the
+// engine reads a date in: Julian before 15 October 1582, Gregorian from it;
+// 5 to 14 October 1582 do not exist, nor does year 0 (-1 is the year before
+// 1).
+
+#include <string>
+
+#include "engine/date_triple.hpp"
+
+namespace quorvantel::scripting {
+
+// The years of the Miladi dates taken. Over every day of these years the
+// conversion is sound: the Hegira day is whole and 1 to 30, each day gives
+// the next Hegira day or day 1 of the next month, every Hegira month has 29
+// or 30 days and the weekdays follow each other. It is the widest such range
+// around the present: the walk of tests/scripting/soundness_walk_test.cpp
+// proves every day of it (Years/SoundnessWalk.*) and finds a fault in the
+// year before and the year after (SoundnessWalkEdges.*); its search over
+// years -40000 to 40000 (SoundnessWalkSearch) found the nearest faults in
+// 1469 (5 December: 29/06/874, then 1/06/874 again) and 2912. Beyond these
+// years the day, counted from the computed new moon, and the month, counted
+// from mean lengths, fall out of step now and then, so a month starts twice
+// or ends after 28 days.
+inline constexpr int kFirstYear = 1470;
+inline constexpr int kLastYear = 2911;
+
+struct CivilDay {
+  int day;
+  int month;
+  int year;
+};
+
+// The days of `month` (1 to 12) of `year` in the calendar in force; October
+// 1582 counts 31 though it lost ten of them.
+int DaysInMonth(int month, int year);
+
+// An empty string when `miladi` is a civil day in the range; otherwise why
+// not, in a few words: "no 29 February in 1900", "year 300000 is outside
+// -4713...9999".
+std::string MiladiProblem(const engine::MiladiDate& miladi);
+
+// An empty string when `hegira` has a whole day 1 to 30, a whole month 1 to
+// 12 and a whole year; otherwise why not.
+std::string HegiraProblem(const engine::HegiraDate& hegira);
+
+// The civil day `days` days after `day` (before it when negative), across
+// the end of months and years and the ten days of October 1582.
+CivilDay ShiftDays(CivilDay day, int days);
+
+// `miladi` as a civil day when MiladiProblem finds nothing wrong with it.
+bool AsCivilDay(const engine::MiladiDate& miladi, CivilDay& day);
+
+}  // namespace quorvantel::scripting

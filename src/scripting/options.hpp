@@ -1,0 +1,44 @@
+#pragma once
+// The options of the scripting forms, read from the command line by one
+// table (options.cpp): an option is an entry there, with its long name, an
+// optional one-letter name, whether it takes a value, its line of the help
+// and what it sets in Options. Every option is written --name or, taking a
+// value, --name=VALUE or --name VALUE; a one-letter name is written -x (and
+// -x VALUE or -xVALUE).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/names.hpp"
+#include "formats/output_format.hpp"
+#include "scripting/line_conversion.hpp"
+#include "scripting/month_view.hpp"
+
+namespace quorvantel::scripting {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  ConversionSettings conversion;
+  std::vector<std::string_view> operands;  // the DATEs and "-", in order
+  std::optional<MonthKind> month_kind;     // --month, --month-hegira
+  std::optional<std::string_view> month;   // their MONTH/YEAR
+  std::optional<std::string_view> calendar;  // --calendar=NAME
+  bool compare = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  // Empty when the command line was understood; otherwise what is wrong
+  // with it, quoting the argument: `unknown option "--x"`.
+  std::string problem;
+};
+
+ParsedOptions ParseOptions(int argc, char** argv);
+
+// The option lines of the help, one per option, in the order of the table.
+std::string OptionHelp();
+
+}  // namespace quorvantel::scripting

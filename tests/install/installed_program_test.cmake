@@ -1,0 +1,88 @@
+# Installs the build tree BUILD_DIR into a fresh prefix under WORK_DIR and
+# runs the installed program as a script would: its formats read back by
+# Python's JSON and CSV readers (PYTHON), the bash completion offering every
+# option the help lists.
+# Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DPYTHON=... -DBASH=... -P installed_program_test.cmake
+foreach(variable BUILD_DIR WORK_DIR PYTHON BASH)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "installed_program_test.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${errors}")
+endif()
+set(program ${prefix}/bin/quorvantel)
+set(completion ${prefix}/share/bash-completion/completions/quorvantel)
+if(NOT EXISTS ${completion})
+  message(FATAL_ERROR "cmake --install left no bash completion in ${completion}")
+endif()
+
+# A small mixed input: valid days in both calendars, refused ones, a line
+# that is no date, today.
+file(WRITE ${WORK_DIR}/input.txt "15/3/2024\n29/2/1900\n1/1/1500\nx\ntoday\n31/4/2024\n4/10/1582\n")
+set(reader [=[
+import csv, json, subprocess, sys
+program, kind, input_path = sys.argv[1:4]
+lines = open(input_path).read().splitlines()
+run = subprocess.run([program, "--format=" + kind, "--names=arabic", "-"],
+                     stdin=open(input_path), capture_output=True)
+assert run.returncode == 1, run.returncode
+out = run.stdout.decode("utf-8")
+if kind == "json":
+    records = [json.loads(line) for line in out.splitlines()]
+    assert len(records) == len(lines), (len(records), len(lines))
+    errors = [r["error"] for r in records if "error" in r]
+    assert errors == ["no 29 February in 1900", "Redo from start", "no 31 April in 2024"], errors
+    first = records[0]
+    assert first["miladi"] == {"day": 15, "month": 3, "year": 2024}, first
+    assert first["hegira"] == {"day": 5, "month": 9, "year": 1445}, first
+    assert first["month"] == "\u0631\u0645\u0636\u0627\u0646" and first["calendar"] == "gregorian"
+    assert records[2]["calendar"] == "julian"
+else:
+    rows = list(csv.DictReader(out.splitlines()))
+    assert len(rows) == 4, rows
+    assert rows[0]["miladi"] == "2024-03-15" and rows[0]["hegira"] == "1445-09-05", rows[0]
+    assert all(row["error"] == "" for row in rows), rows
+    kept = subprocess.run([program, "--format=csv", "--keep-lines", "-"], stdin=open(input_path),
+                          capture_output=True).stdout.decode()
+    rows = list(csv.DictReader(kept.splitlines()))
+    assert len(rows) == len(lines), rows
+    assert rows[1]["error"] == "no 29 February in 1900", rows[1]
+print("ok")
+]=])
+file(WRITE ${WORK_DIR}/reader.py "${reader}")
+foreach(kind json csv)
+  execute_process(COMMAND ${PYTHON} ${WORK_DIR}/reader.py ${program} ${kind} ${WORK_DIR}/input.txt
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL "ok\n")
+    message(FATAL_ERROR "reading back --format=${kind} failed (${status}):\n${output}${errors}")
+  endif()
+endforeach()
+
+# Every option the help lists is offered by the completion.
+execute_process(COMMAND ${program} --help OUTPUT_VARIABLE help)
+string(REGEX MATCHALL "--[a-z-]+=?" options "${help}")
+list(REMOVE_DUPLICATES options)
+list(REMOVE_ITEM options "--name=")  # "--name=VALUE or --name VALUE" in the help's prose
+execute_process(
+  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=(quorvantel --); COMP_CWORD=1; _quorvantel; echo \"\${COMPREPLY[*]}\""
+  OUTPUT_VARIABLE offered RESULT_VARIABLE status)
+foreach(option IN LISTS options)
+  string(FIND " ${offered}" " ${option}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the completion does not offer ${option}: ${offered}")
+  endif()
+endforeach()
+execute_process(
+  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=(quorvantel --format = j); COMP_CWORD=3; _quorvantel; echo \"\${COMPREPLY[*]}\""
+  OUTPUT_VARIABLE offered)
+if(NOT offered STREQUAL "json\n")
+  message(FATAL_ERROR "the completion of --format=j offers: ${offered}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})

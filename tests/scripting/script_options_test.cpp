@@ -1,0 +1,259 @@
+// The options of the scripting form: the output formats on one small mixed
+// input, the name sets, --keep-lines, "today", --adjust and the spellings
+// of options.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "scripting/date_rules.hpp"
+#include "scripting/line_conversion.hpp"
+#include "scripting/run_command_line.hpp"
+
+namespace quorvantel::scripting {
+namespace {
+
+// Valid dates in both calendars, a refused day and a line that is no date.
+constexpr std::string_view kMixedInput = "15/3/2024\n29/2/1900\n1/1/1500\nx\n4/10/1582\n";
+
+TEST(OutputFormats, GiveTheirLinesForAMixedInput) {
+  struct Golden {
+    std::vector<std::string> options;
+    const char* out;
+  };
+  const Golden goldens[] = {
+      {{},
+       "15/03/2024\tFRIDAY\t05/09/1445\n"
+       " 1/01/1500\tWEDNESDAY\t30/05/905\n"
+       " 4/10/1582\tTHURSDAY\t17/09/990\n"},
+      {{"--format=text", "--keep-lines"},
+       "15/03/2024\tFRIDAY\t05/09/1445\n"
+       "\n"
+       " 1/01/1500\tWEDNESDAY\t30/05/905\n"
+       "\n"
+       " 4/10/1582\tTHURSDAY\t17/09/990\n"},
+      {{"--format=iso", "--keep-lines"},
+       "2024-03-15\tFRIDAY\t1445-09-05\n"
+       "\n"
+       "1500-01-01\tWEDNESDAY\t0905-05-30\n"
+       "\n"
+       "1582-10-04\tTHURSDAY\t0990-09-17\n"},
+      {{"--format=json"},
+       R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
+       R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"})"
+       "\n"
+       R"({"input":"29/2/1900","error":"no 29 February in 1900"})"
+       "\n"
+       R"({"miladi":{"day":1,"month":1,"year":1500},"hegira":{"day":30,"month":5,"year":905},)"
+       R"("weekday":"WEDNESDAY","month":"Jumada al-Ula","calendar":"julian"})"
+       "\n"
+       R"({"input":"x","error":"Redo from start"})"
+       "\n"
+       R"({"miladi":{"day":4,"month":10,"year":1582},"hegira":{"day":17,"month":9,"year":990},)"
+       R"("weekday":"THURSDAY","month":"Ramadan","calendar":"julian"})"
+       "\n"},
+      {{"--format=csv"},
+       "miladi,weekday,hegira,month,calendar,error\n"
+       "2024-03-15,FRIDAY,1445-09-05,Ramadan,gregorian,\n"
+       "1500-01-01,WEDNESDAY,0905-05-30,Jumada al-Ula,julian,\n"
+       "1582-10-04,THURSDAY,0990-09-17,Ramadan,julian,\n"},
+      {{"--format=csv", "--keep-lines"},
+       "miladi,weekday,hegira,month,calendar,error\n"
+       "2024-03-15,FRIDAY,1445-09-05,Ramadan,gregorian,\n"
+       ",,,,,no 29 February in 1900\n"
+       "1500-01-01,WEDNESDAY,0905-05-30,Jumada al-Ula,julian,\n"
+       ",,,,,Redo from start\n"
+       "1582-10-04,THURSDAY,0990-09-17,Ramadan,julian,\n"},
+  };
+  for (const Golden& golden : goldens) {
+    std::vector<std::string> arguments = golden.options;
+    arguments.push_back("-");
+    const Outcome run = RunWith(arguments, kMixedInput);
+    EXPECT_EQ(run.out, golden.out) << ::testing::PrintToString(golden.options);
+    // The refusals are named on standard error whatever the format.
+    EXPECT_EQ(run.err,
+              "quorvantel: line 2: \"29/2/1900\": no 29 February in 1900\n"
+              "quorvantel: line 4: \"x\": Redo from start\n");
+    EXPECT_EQ(run.status, kStatusSomeFailed);
+  }
+}
+
+TEST(OutputFormats, NameMonthsAndWeekdaysFromTheChosenSet) {
+  struct Named {
+    std::vector<std::string> options;
+    const char* out;
+  };
+  const Named cases[] = {
+      {{"--names=latin"}, "15/03/2024\tal-Jum'ah\t05/09/1445\tRamadan\n"},
+      {{"--names=form"}, "15/03/2024\tFRIDAY\t05/09/1445\n"},
+      {{"--names=arabic"}, "15/03/2024\tالجمعة\t05/09/1445\tرمضان\n"},
+      {{"--names=arabic", "--format=iso"}, "2024-03-15\tالجمعة\t1445-09-05\tرمضان\n"},
+      {{"--names=latin", "--format=csv"},
+       "miladi,weekday,hegira,month,calendar,error\n"
+       "2024-03-15,al-Jum'ah,1445-09-05,Ramadan,gregorian,\n"},
+      {{"--names=arabic", "--format=json"},
+       R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
+       R"("weekday":"الجمعة","month":"رمضان","calendar":"gregorian"})"
+       "\n"},
+  };
+  for (const Named& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back("15/3/2024");
+    EXPECT_EQ(RunWith(arguments).out, c.out) << ::testing::PrintToString(c.options);
+  }
+  // Every month of the year has its name: one day of each Hegira month.
+  const Outcome year = RunWith({"--names=latin", "--format=csv", "--from-hegira", "1/1/1446",
+                                "1/2/1446", "1/3/1446", "1/4/1446", "1/5/1446", "1/6/1446",
+                                "1/7/1446", "1/8/1446", "1/9/1446", "1/10/1446", "1/11/1446",
+                                "1/12/1446"});
+  std::string months;
+  for (std::size_t at = year.out.find('\n'); at != std::string::npos && at + 1 < year.out.size();
+       at = year.out.find('\n', at + 1)) {
+    const std::size_t fourth = [&] {
+      std::size_t comma = at;
+      for (int i = 0; i < 3; ++i) comma = year.out.find(',', comma + 1);
+      return comma;
+    }();
+    months += year.out.substr(fourth + 1, year.out.find(',', fourth + 1) - fourth - 1) + ";";
+  }
+  EXPECT_EQ(months,
+            "Muharram;Safar;Rabi' al-Awwal;Rabi' al-Thani;Jumada al-Ula;Jumada al-Akhirah;"
+            "Rajab;Sha'ban;Ramadan;Shawwal;Dhu al-Qa'dah;Dhu al-Hijjah;");
+}
+
+// Every input line gives one output line with --keep-lines and with json,
+// also a line too long to read and a Hegira date with several days.
+TEST(OutputFormats, KeepOneLinePerInputLine) {
+  BatchSettings settings;
+  settings.longest_line = 16;
+  const std::string input = "15/3/2024\n" + std::string(40, '1') + "\n29/2/1900\n";
+  const Outcome text = RunWith({"--keep-lines", "-"}, input, false, settings);
+  EXPECT_EQ(text.out, "15/03/2024\tFRIDAY\t05/09/1445\n\n\n");
+  const Outcome json = RunWith({"--format=json", "-"}, input, false, settings);
+  EXPECT_EQ(json.out,
+            R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
+            R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"})"
+            "\n"
+            R"({"input":"","error":"40 bytes: longer than 16 bytes, skipped"})"
+            "\n"
+            R"({"input":"29/2/1900","error":"no 29 February in 1900"})"
+            "\n");
+  // Text that is not UTF-8 and controls still make a JSON string.
+  EXPECT_EQ(RunWith({"--format=json", "a\x01\xff\"\\\xc2\x9b\xe2\x80\xae\xd8\xb1"}).out,
+            R"({"input":"a\u0001\ufffd\"\\\u009b\u202e)" "\xd8\xb1" R"(","error":"Redo from start"})"
+            "\n");
+}
+
+// Leniently read dates keep their fractions and far years as numbers.
+TEST(OutputFormats, WriteLenientValuesAsNumbers) {
+  EXPECT_EQ(RunWith({"--lenient", "--format=iso", "1.5/1/-44"}).out,
+            "-0044-01-1.5\tMONDAY\t-0686-01-11.5\n");
+  EXPECT_EQ(RunWith({"--lenient", "--format=json", "1.5/1/-44"}).out,
+            R"({"miladi":{"day":1.5,"month":1,"year":-44},"hegira":{"day":11.5,"month":1,)"
+            R"("year":-686},"weekday":"MONDAY","month":"Muharram","calendar":"julian"})"
+            "\n");
+}
+
+TEST(Today, IsTheLocalCalendarDayAndWhatOnlyOptionsConvert) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const engine::MiladiDate before = LocalToday();
+    const std::string date = std::to_string(static_cast<int>(before.day)) + "/" +
+                             std::to_string(static_cast<int>(before.month)) + "/" +
+                             std::to_string(static_cast<int>(before.year));
+    const Outcome dated = RunWith({"--format=iso", date});
+    const Outcome today = RunWith({"--format=iso", "today"});
+    const Outcome options_only = RunWith({"--format=iso"});
+    const Outcome from_stdin = RunWith({"--format=iso", "-"}, " today \n");
+    const Outcome reverse = RunWith({"--format=iso", "--from-hegira", "today"});
+    if (!SameDate(before, LocalToday())) continue;  // midnight passed: again
+    ASSERT_EQ(dated.status, kStatusConverted) << dated.err;
+    EXPECT_EQ(today.out, dated.out);
+    EXPECT_EQ(options_only.out, dated.out);
+    EXPECT_EQ(from_stdin.out, dated.out);
+    // Today is among the Miladi days of today's Hegira date.
+    EXPECT_NE(reverse.out.find(dated.out), std::string::npos) << reverse.out;
+    return;
+  }
+  FAIL() << "the day changed during every attempt";
+}
+
+ConversionSettings Adjusted(Direction direction, int adjust) {
+  ConversionSettings settings(direction);
+  settings.adjust = adjust;
+  return settings;
+}
+
+engine::MiladiDate AsDate(const CivilDay& day) {
+  return {static_cast<engine::Real>(day.day), static_cast<engine::Real>(day.month),
+          static_cast<engine::Real>(day.year)};
+}
+
+// A calendar N days late gives each day the Hegira date the day N days
+// before has unadjusted, keeps the day's own weekday, and its reverse
+// conversion finds the day again.
+TEST(Adjust, ShiftsTheHegiraCalendarAndComesBackThroughTheReverse) {
+  // Two months at each end of the range, around the reform and now.
+  const CivilDay starts[] = {{1, 1, kFirstYear}, {20, 9, 1582}, {1, 12, 2023}, {1, 11, kLastYear}};
+  LineConverter plain;
+  for (int adjust = -kMostAdjust; adjust <= kMostAdjust; ++adjust) {
+    LineConverter converter(Adjusted(Direction::kToHegira, adjust));
+    for (const CivilDay& start : starts) {
+      CivilDay day = start;
+      for (int step = 0; step < 61; ++step, day = ShiftDays(day, 1)) {
+        const engine::Conversion shifted = converter.ToHegira(AsDate(day));
+        const engine::Conversion unshifted = plain.ToHegira(AsDate(day));
+        const engine::Conversion source = plain.ToHegira(AsDate(ShiftDays(day, -adjust)));
+        ASSERT_TRUE(SameDate(shifted.hegira, source.hegira)) << day.day << "/" << day.month;
+        ASSERT_EQ(shifted.weekday, unshifted.weekday);
+        ASSERT_TRUE(SameDate(shifted.miladi, AsDate(day)));
+        const std::vector<engine::Conversion> back = converter.FromHegira(shifted.hegira);
+        bool found = false;
+        for (const engine::Conversion& match : back) {
+          found = found || SameDate(match.miladi, AsDate(day));
+          EXPECT_TRUE(SameDate(match.hegira, shifted.hegira));
+          EXPECT_EQ(match.weekday, plain.ToHegira(match.miladi).weekday);
+        }
+        ASSERT_TRUE(found)
+            << day.day << "/" << day.month << "/" << day.year << " adjust " << adjust;
+      }
+    }
+  }
+  // A month that begins a day later: the day that was 5 Ramadan is 4 Ramadan.
+  EXPECT_EQ(RunWith({"--adjust=1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t04/09/1445\n");
+  EXPECT_EQ(RunWith({"--adjust", "-1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t06/09/1445\n");
+  EXPECT_EQ(RunWith({"--adjust=+1", "--from-hegira", "4/9/1445"}).out,
+            "15/03/2024\tFRIDAY\t04/09/1445\n");
+}
+
+TEST(OptionSpellings, MeanTheSameInEveryForm) {
+  const std::string json = RunWith({"--format=json", "15/3/2024"}).out;
+  ASSERT_EQ(json.front(), '{');
+  EXPECT_EQ(RunWith({"--format", "json", "15/3/2024"}).out, json);
+  EXPECT_EQ(RunWith({"15/3/2024", "--format", "json"}).out, json);
+  EXPECT_EQ(RunWith({"-h"}).out, RunWith({"--help"}).out);
+  EXPECT_EQ(RunWith({"--adjust=-2", "1/1/2000"}).out, RunWith({"--adjust", "-2", "1/1/2000"}).out);
+  // A value that looks like an option is still the option's value.
+  EXPECT_EQ(RunWith({"--format", "--lenient"}).err.rfind("quorvantel: unknown format", 0), 0u);
+}
+
+TEST(OptionSpellings, TheHelpFitsOneScreenAndNamesEveryOption) {
+  const std::string help = RunWith({"--help"}).out;
+  EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 24);
+  for (const char* option : {"--help", "--version", "--from-hegira", "--format=", "--names=",
+                             "--keep-lines", "--lenient", "--adjust="}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  for (const std::string_view line : {std::string_view(help)}) {
+    std::size_t start = 0;
+    while (start < line.size()) {
+      const std::size_t end = line.find('\n', start);
+      EXPECT_LE(end - start, 80u) << line.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvantel::scripting

@@ -1,0 +1,100 @@
+// The answer to the cursor position request on a real pseudo-terminal whose
+// emulator holds its answers back, so that the test decides when (and
+// whether) the answer reaches the driver: the first frame never waits for
+// it, it is taken out of the keys whenever it comes, and the keys around it
+// keep their order. Each case orders events, not times: the answer is typed
+// only after the frame is on the screen, or after the driver has given up
+// waiting for it.
+//
+// The user's cursor stands at (1, 5), so the answer is ESC [ 1 ; 5 R, the
+// very bytes a terminal sends for Ctrl-F3: typed as a key it would show in
+// the driver's key history.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal/glyphs.hpp"
+#include "tty_driver/pattern.hpp"
+#include "tty_driver/pty_session.hpp"
+
+namespace quorvantel::terminal {
+
+using console::kColumns;
+using console::kRows;
+namespace {
+
+using testing::PtySession;
+
+const PtySession::Environment kXterm{{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
+const std::string kAnswer = "\x1b[1;5R";
+
+std::string PatternRow(int row) {
+  std::string text;
+  for (int column = 1; column <= kColumns; ++column) {
+    testing::EmulatedTerminal::AppendUtf8(GlyphCodePoint(testing::PatternCode(row, column)), text);
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Starts the driver with the user's cursor at (1, 5) on a terminal that
+// holds its answers back, and waits for the first frame. By then the driver
+// has asked for the cursor position (the question comes before the frame)
+// and has had no answer; the answer the terminal would have sent is
+// returned.
+std::string StartWithoutAnswer(PtySession& session) {
+  session.terminal().Feed("\x1b[1;5H");
+  session.HoldAnswers();
+  session.Start(kXterm);
+  EXPECT_TRUE(session.RowIs(12, PatternRow(12))) << "the first frame waits for the answer";
+  return session.TakeHeldAnswers();
+}
+
+TEST(TtyPty, FirstFrameComesWithoutTheCursorAnswerAndALateAnswerIsNotTyped) {
+  PtySession session(kRows, kColumns);
+  ASSERT_EQ(StartWithoutAnswer(session), kAnswer);
+  // Asked for the position now, the driver waits for the answer no longer
+  // than its time and goes on with the terminal's first cell.
+  session.Type("s");
+  ASSERT_TRUE(session.RowIs(24, "S:1,1")) << session.terminal().Row(24);
+  // The answer arriving after that is still no key.
+  session.Type(kAnswer + "z");
+  EXPECT_TRUE(session.RowIs(24, "K:C122")) << session.terminal().Row(24);
+  session.Type("s");
+  EXPECT_TRUE(session.RowIs(25, "H: C115 C122")) << session.terminal().Row(25);
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
+// Typed only once the first frame is on the screen, the answer is still
+// the start-up position: the frame came before the driver stopped waiting.
+TEST(TtyPty, CursorAnswerAfterTheFirstFrameIsTakenOutOfTheKeysAroundIt) {
+  PtySession session(kRows, kColumns);
+  ASSERT_EQ(StartWithoutAnswer(session), kAnswer);
+  // Keys typed before the answer and the answer among keys: the answer is
+  // not typed, every key is kept in order, and the position is the answer's.
+  session.Type("ac\x1b[A" + kAnswer + "d");
+  session.Type("s");
+  EXPECT_TRUE(session.RowIs(24, "S:1,5")) << session.terminal().Row(24);
+  EXPECT_TRUE(session.RowIs(25, "H: C097 C099 E072 C100")) << session.terminal().Row(25);
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
+// The answer's bytes in two parts, the second after a short pause.
+TEST(TtyPty, CursorAnswerInTwoPartsIsNotTyped) {
+  PtySession session(kRows, kColumns);
+  ASSERT_EQ(StartWithoutAnswer(session), kAnswer);
+  session.Type("a" + kAnswer.substr(0, 4));
+  session.Pump(8);
+  session.Type(kAnswer.substr(4) + "d");
+  session.Type("s");
+  EXPECT_TRUE(session.RowIs(24, "S:1,5")) << session.terminal().Row(24);
+  EXPECT_TRUE(session.RowIs(25, "H: C097 C100")) << session.terminal().Row(25);
+  session.Type("q");
+  EXPECT_EQ(session.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace quorvantel::terminal
