@@ -7,7 +7,8 @@
 // after a "0". The first two fields are never shorter than two characters;
 // nothing but a one-character text is padded, so no field but the first
 // with the blank pad starts with a blank. Infinities and NaNs show as the
-// program's special texts, with their sign.
+// program's special texts, with their sign. The text is always the one the
+// general number text makes for every field (GeneralDateText).
 
 #include <bit>
 #include <cmath>
@@ -101,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string text = DateText(values[0], values[1], values[2], pad);
+  QV_REQUIRE(text == numbers::GeneralDateText(values[0], values[1], values[2], pad));
   const std::vector<std::string> fields = Fields(text);
   QV_REQUIRE(fields.size() == 3);
   for (int i = 0; i < 3; ++i) {

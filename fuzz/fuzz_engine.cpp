@@ -56,11 +56,14 @@ Outcome Run(Convert&& convert) {
   return outcome;
 }
 
-// The fault WeekdayOf raises for the Julian date, 0 for none.
+// The fault WeekdayOf raises for the Julian date, 0 for none. A weekday it
+// finds is the week arithmetic's.
 int WeekdayFault(float julian_date) {
   try {
-    const int index = static_cast<int>(engine::WeekdayOf(julian_date));
+    const engine::Weekday weekday = engine::WeekdayOf(julian_date);
+    const int index = static_cast<int>(weekday);
     QV_REQUIRE(index >= 1 && index <= 7);
+    QV_REQUIRE(weekday == engine::GeneralWeekdayOf(julian_date));
   } catch (const Fault& fault) {
     QV_REQUIRE(AllowedFault(fault.number()));
     return fault.number();

@@ -1,15 +1,21 @@
-// The Hegira conversion as the program runs it. It takes the same steps as
-// the straightforward computation (hegira_reference.cpp) with the same
-// roundings, and saves work only where a result is already known:
+// The Hegira conversion as the program runs it. It gives the results of the
+// straightforward computation (hegira_reference.cpp), bit for bit, and saves
+// work only where a result is already known:
 //
-// - new moons come from the calendar's memo;
-// - for whole-numbered dates of the years −4713 to 9999 the day numbers come
-//   from integer arithmetic (whole_dates.hpp), and a step of the search needs
-//   no date: day numbers of midnights and noons in that range lead to a date
-//   and back to themselves, so the stepped search day is the day number less
-//   28.5, and only its year (which the new-moon estimate reads) is followed;
-// - otherwise the day number of the search date is the one the search just
-//   computed, and the start of the search year is reused while it stays.
+// - new moons come from the lunation table, built with the program, or from
+//   the calendar's memo beyond it (lunation_cache.hpp);
+// - for whole-numbered dates of the years −21067 to 24866 the day numbers come
+//   from integer arithmetic (whole_dates.hpp), and the search goes straight to
+//   the lunation it ends at (see HegiraOfDate below);
+// - otherwise the search takes its steps one by one, but the day number of
+//   the search date is the one the search just computed, the start of the
+//   search year is reused while it stays, and beyond the table a lunation
+//   whose new moon is sure to lie after the entered day is passed without
+//   computing its new moon. Such a search costs about 0.16 µs a step and
+//   ends after kSearchStepLimit steps at the most: 0.34 ms for the 2,062
+//   steps of a search near the year −700000, 0.8 ms for one that reaches the
+//   limit (from about −1,200,000 on), against 3.3 and 7.2 ms when every new
+//   moon is computed.
 
 #include <array>
 
@@ -22,38 +28,35 @@ namespace {
 
 using namespace hegira;
 
-// The first midnight from which day numbers are known to lead back to
-// themselves through a date: 1 January 4713 BC.
-constexpr Real kFirstRoundTripDay = -2415020.5f;
-
 Real YearStartOf(int year) { return static_cast<Real>(MidnightCount(0, 1, year)) - 0.5f; }
 
-// (J − J1) ÷ 365 of the lunation estimate for the days into the year that the
-// whole-date search meets, 0 to 367 in half days, each divided once in the
-// wide format as the estimate divides it.
-constexpr int kYearFractionCount = 2 * 367 + 1;
+// (J − J1) ÷ 365 of the lunation estimate for the days into the year of a
+// whole-numbered date, 0 to 367, each divided once in the wide format as the
+// estimate divides it.
+constexpr int kYearFractionCount = 368;
 const std::array<Wide, kYearFractionCount> kYearFractions = [] {
   std::array<Wide, kYearFractionCount> fractions{};
-  for (int half_days = 0; half_days < kYearFractionCount; ++half_days) {
-    fractions[static_cast<std::size_t>(half_days)] = Wide{0.5 * half_days} / estimate::kDaysPerYear;
+  for (int days = 0; days < kYearFractionCount; ++days) {
+    fractions[static_cast<std::size_t>(days)] =
+        Wide{static_cast<Real>(days)} / estimate::kDaysPerYear;
   }
   return fractions;
 }();
 
-// LunationIndexNear for a search day of the whole-date search: the values it
-// adds and compares there are whole numbers or halves far inside the binary32
-// range, so the binary32 operations below round exactly where its wide
-// operations and stores do.
-int WholeLunationNear(Real search_day, Real year_start, int year) {
-  const int half_days = static_cast<int>((search_day - year_start) * 2);
-  if (half_days < 0 || half_days >= kYearFractionCount) [[unlikely]] {
-    return static_cast<int>(LunationIndexNear(search_day, year_start, static_cast<Real>(year)));
+// LunationIndexNear for a whole-numbered date, whose midnight and the
+// midnight that begins its year both end in .5: the day of the year is a
+// whole number, exact in binary32, and the binary32 sum k0 + 0.5 is the wide
+// sum rounded once, as its store rounds it.
+int WholeLunationNear(Real day_number, Real year_start, int year) {
+  const int days = static_cast<int>(day_number - year_start);
+  if (days < 0 || days >= kYearFractionCount) [[unlikely]] {
+    return static_cast<int>(LunationIndexNear(day_number, year_start, static_cast<Real>(year)));
   }
   const int historical_year = year < 0 ? year + 1 : year;
   const Real k0 = Store((Wide{static_cast<Real>(historical_year)} + estimate::kMinus1900 +
-                         kYearFractions[static_cast<std::size_t>(half_days)]) *
+                         kYearFractions[static_cast<std::size_t>(days)]) *
                         estimate::kLunationsPerYear);
-  const Real rounded = k0 + 0.5f;  // the sum rounded once, as its store rounds it
+  const Real rounded = k0 + 0.5f;
   const int whole = static_cast<int>(rounded);
   return static_cast<Real>(whole) > rounded ? whole - 1 : whole;
 }
@@ -73,11 +76,23 @@ DateTriple AnyHegiraOfDate(Calendar& calendar, Real day, Real month, Real year, 
       year_start = DayNumberOfDate(0, 1, start_year);
     }
     const Real k = LunationIndexNear(search_day, year_start, search_date.year);
-    const Real midnight = lunations.MidnightOf(k);
-    days_since = Store(Wide{entered} - midnight);
-    if (!SearchGoesOn(days_since, midnight, entered) || steps == kSearchStepLimit) break;
-    const DateTriple stepped = DateOfDayNumber(Store(Wide{search_day} + kStepBack));
-    if (SameDate(stepped, search_date)) break;
+    // Far from 1900 the estimate runs ahead of the date by up to thousands of
+    // days, and each new moon beyond the table costs microseconds; one that
+    // is sure to lie after the entered day would only send the search on.
+    const bool passed = !LunationCache::Tabled(k) && EarliestMidnightOfLunation(k) > entered;
+    if (!passed) {
+      const Real midnight = lunations.MidnightOf(k);
+      days_since = Store(Wide{entered} - midnight);
+      if (!SearchGoesOn(days_since, midnight, entered)) break;
+    }
+    const bool at_limit = steps == kSearchStepLimit;
+    const DateTriple stepped =
+        at_limit ? search_date : DateOfDayNumber(Store(Wide{search_day} + kStepBack));
+    if (at_limit || SameDate(stepped, search_date)) {
+      // The search ends on this lunation after all.
+      if (passed) days_since = Store(Wide{entered} - lunations.MidnightOf(k));
+      break;
+    }
     search_date = stepped;
     search_day = DayNumberOfDate(search_date.day, search_date.month, search_date.year);
     ++steps;
@@ -95,11 +110,12 @@ Real FloorOfSmall(Real value) {
 // HegiraFromDays for the whole-date search, in two halves: the count of mean
 // years and months depends on the entered day alone and is formed before the
 // search (so that the processor can overlap its divisions with the search),
-// the corrections by the day count after it. The day count, the Julian date
-// and the days since the epoch are whole numbers or halves below 2^23, and
-// the month and year corrections are small whole numbers, so binary32
-// operations give them exactly; the two quotients by the mean lengths are
-// formed in the wide format as there.
+// the corrections by the day count after it. The Julian date and the days
+// since the epoch are each the sum of two binary32 values (2415020 and
+// −1948052.5 are exact in binary32) that the wide format holds exactly, so
+// the binary32 sums round where the stores do; the day count and the month
+// and year corrections are small whole numbers; the two quotients by the
+// mean lengths are formed in the wide format as there.
 struct WholeMeanCount {
   Real julian_date;
   Real year;
@@ -138,38 +154,47 @@ DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, const WholeM
   return DateTriple{day, month, year};
 }
 
+// A search from a date of 1583 can step into 1582, whose year counts ten days
+// less from the reform on, so that the estimate falls by more than a lunation
+// in one step (for 10 to 18 January 1583 it passes over the lunation the
+// search stops at).
+constexpr int kYearAfterTheReform = 1583;
+
 }  // namespace
 
+// For whole-numbered dates the search goes straight to the lunation it ends
+// at. Each step moves the search date back 28.5 days, and with it the
+// estimate by 28.5 × 12.3685 ÷ 365 = 0.966 lunation, so from one step to the
+// next the estimate falls by one lunation or stays: the search meets every
+// lunation from the first estimate down and stops at the first whose new
+// moon's day begins before the entered day. The midnights rise with the
+// lunation, so that is the latest lunation whose midnight lies before the
+// entered day, or the first estimate itself when its midnight already does.
+//
+// Far from 1900 the margin is thinner: beyond |k| = 2^17 the estimate is
+// rounded to 1/64 lunation (to 1/32 beyond 2^18), and where the date
+// conversions of the search no longer lead back to the day they started from
+// (years below −6295 and above 10092) a step can be a day longer, or throw
+// the search date forward by up to a year (a detour, after which the search
+// meets the same lunations again). Followed step by step, the searches of
+// the whole range fall by two lunations in one step only from dates of 1583,
+// which take the general path, as do requests for the number of steps, which
+// only taking them tells; the tests compare every whole-numbered date of the
+// range with the step-by-step search.
 DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int* search_steps) {
   const std::optional<WholeDate> whole = AsWholeDate(day, month, year, 0);
-  if (!whole) return AnyHegiraOfDate(calendar, day, month, year, search_steps);
-
+  if (!whole || whole->year == kYearAfterTheReform || search_steps != nullptr) {
+    return AnyHegiraOfDate(calendar, day, month, year, search_steps);
+  }
   LunationCache& lunations = *calendar.lunations;
   const Real entered = static_cast<Real>(MidnightCount(whole->day, whole->month, whole->year)) - 0.5f;
   const WholeMeanCount count = WholeMeanCountOf(calendar, entered);
-  // The first estimate reads the year as entered (0 and −1 give the same).
-  int search_year = whole->year;
-  Real year_start = YearStartOf(search_year);
-  Real search_day = entered;
-  Real days_since = 0;
-  int steps = 0;
-  for (;;) {
-    const Real midnight = lunations.MidnightOf(WholeLunationNear(search_day, year_start, search_year));
-    // Halves below 2^22 in magnitude: this binary32 difference is exact.
-    days_since = entered - midnight;
-    if (!SearchGoesOn(days_since, midnight, entered) || steps == kSearchStepLimit) break;
-    search_day -= 28.5f;
-    if (search_day < kFirstRoundTripDay) return AnyHegiraOfDate(calendar, day, month, year, search_steps);
-    if (search_year == 0) search_year = -1;
-    // A step of 28.5 days reaches at most into the year before.
-    if (search_day < year_start + 1) {
-      search_year = search_year == 1 ? -1 : search_year - 1;
-      year_start = YearStartOf(search_year);
-    }
-    ++steps;
-  }
-  if (search_steps != nullptr) *search_steps = steps;
-  return WholeHegiraFromDays(calendar, days_since, count);
+  int k = WholeLunationNear(entered, YearStartOf(whole->year), whole->year);
+  Real midnight = lunations.MidnightOf(k);
+  while (midnight >= entered) midnight = lunations.MidnightOf(--k);
+  // A midnight of the table, as the entered day, ends in .5 below 2^23 in
+  // magnitude: this binary32 difference is exact.
+  return WholeHegiraFromDays(calendar, entered - midnight, count);
 }
 
 DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year) {

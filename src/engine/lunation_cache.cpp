@@ -1,5 +1,8 @@
 #include "engine/lunation_cache.hpp"
 
+#include <cmath>
+#include <limits>
+
 namespace quorvantel::engine {
 
 Real LunationCache::Compute(Real k) {
@@ -7,13 +10,20 @@ Real LunationCache::Compute(Real k) {
   return MidnightOfNewMoon(moon.whole_day, moon.fraction);
 }
 
-Real LunationCache::Keep(int k) {
-  const Real midnight = Compute(static_cast<Real>(k));
-  const Real offset = (midnight - 0.5f) - static_cast<Real>(MeanDay(k));
-  // Always a few days at most; anything else is simply not kept.
-  if (offset > -100 && offset < 100) {
-    offsets_[static_cast<std::size_t>(k - kFirstKept)] = static_cast<std::int8_t>(offset);
+Real LunationCache::Remembered(int k) {
+  const int page_number = k >> kPageShift;  // rounds down, also below 0
+  if (last_page_ == nullptr || page_number != last_page_number_) {
+    std::unique_ptr<Page>& page = pages_[page_number];
+    if (!page) {
+      page = std::make_unique<Page>();
+      page->fill(std::numeric_limits<Real>::quiet_NaN());
+    }
+    last_page_number_ = page_number;
+    last_page_ = page.get();
   }
+  Real& midnight = (*last_page_)[static_cast<std::size_t>(k & (kPageSize - 1))];
+  // A computation that faults leaves the entry as it was.
+  if (std::isnan(midnight)) midnight = Compute(static_cast<Real>(k));
   return midnight;
 }
 

@@ -1,64 +1,72 @@
 #pragma once
-// A memo of new moons by lunation index. The new moon of lunation k depends
-// on k alone (T is k ÷ 1236.85), nearby dates ask for the same few lunations
-// again and again, and the Hegira search only needs the midnight that begins
-// the civil day of each new moon. So that midnight is computed once per
-// lunation and kept.
+// The midnight that begins the civil day of each lunation's new moon, which
+// is all the Hegira search needs of a new moon. The new moon of lunation k
+// depends on k alone (T is k ÷ 1236.85), so it can be known in advance:
 //
-// The lunations of the years −4713 to 9999 and a margin around them are kept
-// in one dense table, each as its distance in whole
-// days from the mean lunation (one byte, so the table stays in the processor's
-// near cache); others are computed every time.
+// - the lunations within 2^23 days of 1900 come from the lunation table,
+//   computed when the program is built (lunation_table.hpp);
+// - the others are computed when first asked for and remembered, in pages
+//   of consecutive lunations that are made only when a search reaches them,
+//   so a new memo costs next to nothing.
 
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <unordered_map>
 
+#include "engine/lunation_table.hpp"
 #include "engine/new_moon.hpp"
 
 namespace quorvantel::engine {
 
 class LunationCache {
  public:
-  static constexpr int kFirstKept = -90000;
-  static constexpr int kLastKept = 120000;
+  // Whether lunation k comes from the table, at the cost of a look-up.
+  static bool Tabled(Real k) {
+    return k >= static_cast<Real>(lunation_table::kFirst) &&
+           k <= static_cast<Real>(lunation_table::kLast);
+  }
 
-  LunationCache() : offsets_(kLastKept - kFirstKept + 1, kNotKept) {}
-
-  // The midnight (a day number ending in .5) that begins the civil day
-  // containing the new moon of lunation k.
+  // k is a whole number, as the lunation estimate gives it.
   Real MidnightOf(Real k) {
-    if (k >= static_cast<Real>(kFirstKept) && k <= static_cast<Real>(kLastKept)) [[likely]] {
-      return MidnightOfKept(static_cast<int>(k));
+    if (Tabled(k)) [[likely]] {
+      return lunation_table::MidnightOf(static_cast<int>(k));
+    }
+    if (k >= -static_cast<Real>(kLargestRemembered) && k <= static_cast<Real>(kLargestRemembered)) {
+      return Remembered(static_cast<int>(k));
     }
     return Compute(k);
   }
 
   [[gnu::always_inline]] Real MidnightOf(int k) {
-    if (k >= kFirstKept && k <= kLastKept) [[likely]] return MidnightOfKept(k);
+    if (lunation_table::Holds(k)) [[likely]] {
+      return lunation_table::MidnightOf(k);
+    }
+    if (k >= -kLargestRemembered && k <= kLargestRemembered) return Remembered(k);
     return Compute(static_cast<Real>(k));
   }
 
+  // The number of pages of remembered lunations.
+  std::size_t PageCount() const { return pages_.size(); }
+
  private:
-  static constexpr std::int8_t kNotKept = INT8_MIN;
+  // Lunations beyond this are computed every time. It lies far beyond the
+  // working range (the searches of years around −700000 ask for lunations
+  // near −8.7 million) and within int.
+  static constexpr int kLargestRemembered = 1 << 30;
+  static constexpr int kPageShift = 9;
+  static constexpr int kPageSize = 1 << kPageShift;
 
-  // The whole day before lunation k's mean new moon, ⌊29.530588 × k⌋.
-  static int MeanDay(int k) {
-    const std::int64_t scaled = std::int64_t{k} * 29530588;
-    const std::int64_t whole = scaled / 1000000;
-    return static_cast<int>(scaled % 1000000 < 0 ? whole - 1 : whole);
-  }
+  // Midnights of kPageSize consecutive lunations; NaN until computed.
+  using Page = std::array<Real, kPageSize>;
 
-  [[gnu::always_inline]] Real MidnightOfKept(int k) {
-    const std::int8_t offset = offsets_[static_cast<std::size_t>(k - kFirstKept)];
-    if (offset == kNotKept) [[unlikely]] return Keep(k);
-    // Below 2^22 in magnitude: exact.
-    return static_cast<Real>(MeanDay(k) + offset) + 0.5f;
-  }
-
-  Real Keep(int k);
+  Real Remembered(int k);
   static Real Compute(Real k);
 
-  std::vector<std::int8_t> offsets_;
+  std::unordered_map<int, std::unique_ptr<Page>> pages_;
+  // The page last used, which the next search step most often wants again.
+  int last_page_number_ = 0;
+  Page* last_page_ = nullptr;
 };
 
 }  // namespace quorvantel::engine

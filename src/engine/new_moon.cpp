@@ -1,5 +1,8 @@
 #include "engine/new_moon.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/constants.hpp"
 #include "engine/day_number.hpp"
 
@@ -58,6 +61,13 @@ constexpr Wide kSin2FPlusMoon = Bits32(0x3A1D4953);
 constexpr Wide kSin2FMinusMoon = 0.001f;
 constexpr Wide kSin2MoonPlusM = 0.0005f;
 
+// The largest the periodic sum S can be, apart from its T term: every sine
+// is at most 1 in magnitude and the running sum is only ever multiplied by
+// sines, so S is at most |0.1734 − 0.000393 × T| plus these.
+constexpr Wide kPeriodicCoefficients =
+    kSin2M + kSinMoon + kSin2Moon + kSmallTerm + kSin2F - kConstantOfSums + kSinMMinusMoon +
+    kSmallTerm - kMinusSmallTerm + kSin2FPlusMoon + kSin2FMinusMoon + kSin2MoonPlusM;
+
 }  // namespace
 
 Real LunationIndexNear(Real day_number, Real year_start, Real year) {
@@ -113,6 +123,32 @@ NewMoon NewMoonOfLunation(Real k_real, Real t_real) {
   const Real w = Store(w0 + g);
   f = Store(f - g);
   return NewMoon{w, static_cast<Real>(f), static_cast<Real>(s)};
+}
+
+// The midnight is W + 0.5 or W − 0.5 for the instant W + f, so less than a
+// day before it, and the instant is A + f + S as NewMoonOfLunation forms it
+// before its roundings, with f = 0.00058868 k + (0.0001178 − 0.000000155 T)
+// T2 + 0.00033 sin c + 0.75933. The stores between k and the midnight (T2,
+// A, f before and after S, W, the midnight and the midnight less 1) each
+// move a value by at most 2^-24 of its size, and none of those values is
+// larger than |A| + |f| + |S| + 4, so together they move the midnight by less
+// than 2^-21 of that. Below the bound lie a day for the midnight, the first
+// sine, the largest S and these roundings, and one more day to spare (the
+// roundings of the wide format are 2^40 times smaller still).
+//
+// Up to |T| = 10^5 the argument of the first sine stays below 2^31 radians
+// and no store leaves the binary32 range, so there the new moon itself is
+// computed without a fault, which the bound must not hide.
+Wide EarliestMidnightOfLunation(Real k_real) {
+  const Wide k = k_real;
+  const Wide t = CenturiesOfLunation(k_real);
+  if (!(WideAbs(t) <= kBoundedCenturies)) return -std::numeric_limits<Wide>::infinity();
+  const Wide t2 = Store(t * t);
+  const Wide lead = kLunationLead * k;
+  const Wide phase = (kLunationRest * k) + (kPhaseT2 - kPhaseT3 * t) * t2;
+  const Wide periodic = WideAbs(kSinM - kSinMT * t) + kPeriodicCoefficients;
+  const Wide rounding = Wide{0x1p-21} * (WideAbs(lead) + WideAbs(phase) + periodic + 5);
+  return (lead + phase + kPhaseAtZero) - (kFirstSine + periodic + rounding + 2);
 }
 
 NewMoon NewMoonNear(Real day, Real month, Real year) {

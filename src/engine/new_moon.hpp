@@ -35,6 +35,16 @@ Real CenturiesOfLunation(Real k);
 // Lunation 0 is the new moon of 1 January 1900, 01:55; negative before it.
 NewMoon NewMoonOfLunation(Real k, Real t);
 
+// A day number that the midnight of lunation k's new moon
+// (MidnightOfNewMoon of NewMoonOfLunation) is sure not to precede, at a small
+// part of the cost of the new moon: the mean phase less all that the
+// periodic terms and the binary32 roundings can take away from it. Within a
+// few days of the midnight near 1900 and within about 150 days near the
+// year −700000. Given for |T| up to kBoundedCenturies, where the new moon is
+// computed without a fault; beyond, it is −∞.
+inline constexpr Wide kBoundedCenturies = 1e5;
+Wide EarliestMidnightOfLunation(Real k);
+
 // The new moon of the lunation estimated for the date; it may lie before or
 // after the date.
 NewMoon NewMoonNear(Real day, Real month, Real year);

@@ -2,6 +2,8 @@
 
 #include "engine/weekday.hpp"
 
+#include <cstdint>
+
 #include "engine/constants.hpp"
 
 namespace quorvantel::engine {
@@ -37,6 +39,25 @@ void LoadWeekdayTable(WeekdayTable& table) {
 }
 
 Weekday WeekdayOf(Real julian_date) {
+  // A midnight, JD = n + 0.5, of magnitude below 2^23: twice JD is an odd
+  // whole number, exact in binary32 and in an int32. Its week arithmetic
+  // comes out as n mod 7 (the rounding of JD ÷ 7 to a Real moves the part of
+  // the week by less than its distance to the next day), which picks the
+  // entry straight away. Every other Julian date takes the arithmetic itself.
+  if (julian_date > -0x1p23f && julian_date < 0x1p23f) {
+    const Real twice = julian_date * 2.0f;
+    const auto whole = static_cast<std::int32_t>(twice);
+    if (static_cast<Real>(whole) == twice && (whole & 1) != 0) {
+      const std::int32_t day = (whole - 1) / 2;  // n = ⌊JD⌋, exact: whole - 1 is even
+      const std::int32_t day_of_week = (day % 7 + 7) % 7;
+      // n mod 7 = 0 ... 6 is TUESDAY ... MONDAY.
+      return static_cast<Weekday>((day_of_week + 2) % 7 + 1);
+    }
+  }
+  return GeneralWeekdayOf(julian_date);
+}
+
+Weekday GeneralWeekdayOf(Real julian_date) {
   const Wide weeks = Store(Wide{julian_date} / kSeven);
   const Wide whole_weeks = Store(FloorReal(weeks));
   const Wide part_of_week = Store(weeks - whole_weeks);

@@ -38,4 +38,8 @@ inline std::string_view WeekdayName(const WeekdayTable& table, Weekday weekday) 
 // a finite number.
 Weekday WeekdayOf(Real julian_date);
 
+// The same weekday by the week arithmetic for every Julian date: what
+// WeekdayOf's own path for midnights is held to, and measured against.
+Weekday GeneralWeekdayOf(Real julian_date);
+
 }  // namespace quorvantel::engine

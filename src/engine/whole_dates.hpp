@@ -1,11 +1,35 @@
 #pragma once
-// Day numbers of whole-numbered dates in integer arithmetic. For a whole day
-// 0 to 31, month 1 to 12 and year −4713 to 9999 every step of DayNumberOfDate
-// is exact in the engine's model: the products and sums are whole numbers or
-// quarters far inside the binary32 range, and no quotient that is floored lies
-// near a whole number. So the integer formula below gives the same day numbers
-// bit for bit, at a fraction of the cost; the tests compare the conversions
-// built on it with the straightforward computation for every such date.
+// Day numbers of whole-numbered dates in integer arithmetic: MidnightCount
+// gives DayNumberOfDate bit for bit, at a fraction of the cost, for every
+// whole day 0 to 31 of every month 1 to 12 of the years −21067 to 24866,
+// which are the years all of whose such dates begin at midnights below 2^23
+// in magnitude, where a day number ending in .5 is still exact in binary32.
+//
+// Step by step through DayNumberOfDate, with |yy| ≤ 24866:
+// - the shifted month mm and year yy are small whole numbers;
+// - yy ÷ 100 and A ÷ 4 are wide quotients of whole numbers by 100 and 4; a
+//   fraction of a hundredth is far from the next whole number in the wide
+//   format, so their floors are those of the exact quotients;
+// - for yy ≥ 0, 365.25 × yy (11 by 15 bits) is exact in the wide format, and
+//   C = ⌊365.25 × yy⌋ − 694025 is a whole number below 2^24: exact;
+// - for yy < 0, 365.25 × yy − 0.75 is a whole number of quarters, exact in
+//   the wide format, but the store that TruncReal makes of it is exact only
+//   below 2^22 in magnitude; from there (yy ≤ −11484) binary32 keeps halves.
+//   Where yy is a multiple of 4 the value ends in .75 and is a tie, which
+//   goes to the even half, the whole number one further from 0: C is one
+//   day lower than the exact formula gives. Otherwise the value is whole,
+//   ends in .5, or ends in .25 and rounds to the whole number toward 0, and
+//   TruncReal gives the exact formula's result. This integer formula makes
+//   the same correction;
+// - ⌊mm × 30.6001 + 30.6001⌋: the binary32 30.6001 is 30.6000996, and for mm
+//   up to 14 the product is never within 10^-4 of a whole number, so this is
+//   (mm + 1) × 306001 ÷ 10000 rounded down;
+// - the sum of these whole numbers and D − 0.5 is exact in the wide format
+//   and stored exactly as long as it stays below 2^23 in magnitude: from
+//   day 0 of January of −21067 (−8388319.5) to day 31 of December of 24866
+//   (8388524.5). Day 31 of December 24867 (8388889.5) and day 0 of January
+//   −21068 (−8388685.5) lie beyond.
+// The tests compare this formula with DayNumberOfDate for every such date.
 
 #include <cstdint>
 #include <optional>
@@ -14,8 +38,8 @@
 
 namespace quorvantel::engine {
 
-inline constexpr int kWholeDateFirstYear = -4713;
-inline constexpr int kWholeDateLastYear = 9999;
+inline constexpr int kWholeDateFirstYear = -21067;
+inline constexpr int kWholeDateLastYear = 24866;
 
 struct WholeDate {
   int day;
@@ -40,6 +64,9 @@ inline std::optional<WholeDate> AsWholeDate(Real day, Real month, Real year, int
 
 namespace detail {
 constexpr int FloorDivide(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// From here down, binary32 holds 365.25 × yy − 0.75 only to halves.
+inline constexpr int kFirstYearCountedInHalves = -11484;
 }  // namespace detail
 
 // DayNumberOfDate(day, month, year) + 0.5 for a date in the range above: the
@@ -57,9 +84,12 @@ constexpr int MidnightCount(int day, int month, int year) {
     const int a = detail::FloorDivide(yy, 100);
     b = (2 - a) + detail::FloorDivide(a, 4);
   }
-  // ⌊365.25 × yy⌋ for yy ≥ 0; the whole part toward zero of 365.25 × yy − 0.75 below.
+  // ⌊365.25 × yy⌋ for yy ≥ 0; below, the whole part toward zero of
+  // 365.25 × yy − 0.75 as binary32 holds it.
   const int quarter_days = 1461 * yy;
-  const int c = (yy >= 0 ? quarter_days / 4 : -((3 - quarter_days) / 4)) - 694025;
+  int c = yy >= 0 ? quarter_days / 4 : -((3 - quarter_days) / 4);
+  if (yy <= detail::kFirstYearCountedInHalves && yy % 4 == 0) c -= 1;
+  c -= 694025;
   // ⌊(mm + 1) × 30.6001⌋: the binary32 30.6001 is 30.6000996, never near a whole step.
   const int days_before_month = (mm + 1) * 306001 / 10000;
   return ((b + c) + days_before_month) + day;

@@ -13,6 +13,10 @@ namespace quorvantel::numbers {
 // stay as they are.
 std::string DateText(float first, float second, float third, std::string_view pad);
 
+// The same text made by the general number text for every field: what
+// DateText's own path for whole fields is held to, and measured against.
+std::string GeneralDateText(float first, float second, float third, std::string_view pad);
+
 inline constexpr std::string_view kMiladiPad = " ";
 inline constexpr std::string_view kHegiraPad = "0";
 

@@ -18,7 +18,6 @@
 #include "engine/conversion.hpp"
 #include "engine/fault.hpp"
 #include "engine/wide_sine.hpp"
-#include "every_day.hpp"
 #include "numbers/number_reading.hpp"
 #include "numbers/number_text.hpp"
 #include "wide/wide.hpp"
@@ -73,8 +72,7 @@ void AddConversion(Digest& digest, const Conversion& conversion) {
 void EveryDay() {
   Digest digest;
   Converter converter;
-  for (int year = quorvantel::engine::testing::kFirstYear;
-       year <= quorvantel::engine::testing::kLastYear; ++year) {
+  for (int year = -4713; year <= 9999; ++year) {
     for (int month = 1; month <= 12; ++month) {
       for (int day = 0; day <= 31; ++day) {
         digest.Count();

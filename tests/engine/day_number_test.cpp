@@ -105,14 +105,16 @@ void ExpectRoundTrips(int first_year, int last_year) {
 class EveryDay : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryDay, RoundTripsAtMidnightAndNoon) {
-  ExpectRoundTrips(testing::FirstYearOfBlock(GetParam()), testing::LastYearOfBlock(GetParam()));
+  const testing::YearRange block = testing::BlockOf(testing::kRoundTripYears, GetParam());
+  ExpectRoundTrips(block.first, block.last);
 }
 
 // The earlier years whose days the reverse conversion names by their
 // midnights (from 13 March 6041 BC).
 TEST(DayNumber, EveryDayOfTheYears6041To4714BCRoundTrips) { ExpectRoundTrips(-6041, -4714); }
 
-INSTANTIATE_TEST_SUITE_P(YearBlocks, EveryDay, ::testing::Range(0, testing::kYearBlocks));
+INSTANTIATE_TEST_SUITE_P(YearBlocks, EveryDay,
+                         ::testing::Range(0, testing::BlockCount(testing::kRoundTripYears)));
 
 }  // namespace
 }  // namespace quorvantel::engine

@@ -2,6 +2,8 @@
 // Walks the civil days of a range of years as the engine reads them: Julian
 // before 15 October 1582, Gregorian from then on, without a year 0.
 
+#include "engine/whole_dates.hpp"
+
 namespace quorvantel::engine::testing {
 
 inline int DaysInMonth(int month, int year) {
@@ -28,17 +30,30 @@ void ForEachDay(int first_year, int last_year, Visit&& visit) {
   }
 }
 
-// The years −4713 to 9999 cut into blocks that the test runner can run side
+// A range of years, cut into blocks of 500 that the test runner can run side
 // by side.
-inline constexpr int kFirstYear = -4713;
-inline constexpr int kLastYear = 9999;
-inline constexpr int kYearsPerBlock = 500;
-inline constexpr int kYearBlocks = (kLastYear - kFirstYear) / kYearsPerBlock + 1;
+struct YearRange {
+  int first;
+  int last;
+};
 
-inline int FirstYearOfBlock(int block) { return kFirstYear + block * kYearsPerBlock; }
-inline int LastYearOfBlock(int block) {
-  const int last = FirstYearOfBlock(block) + kYearsPerBlock - 1;
-  return last < kLastYear ? last : kLastYear;
+inline constexpr int kYearsPerBlock = 500;
+
+constexpr int BlockCount(YearRange years) {
+  return (years.last - years.first) / kYearsPerBlock + 1;
 }
+
+constexpr YearRange BlockOf(YearRange years, int block) {
+  const int first = years.first + block * kYearsPerBlock;
+  const int last = first + kYearsPerBlock - 1;
+  return YearRange{first, last < years.last ? last : years.last};
+}
+
+// The years in which day numbers lead to a date and back to themselves.
+inline constexpr YearRange kRoundTripYears{-4713, 9999};
+
+// The years whose whole-numbered dates the conversion takes in integer
+// arithmetic (whole_dates.hpp).
+inline constexpr YearRange kWholeDateYears{kWholeDateFirstYear, kWholeDateLastYear};
 
 }  // namespace quorvantel::engine::testing

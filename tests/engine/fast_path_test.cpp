@@ -18,65 +18,75 @@ std::uint32_t BitsOf(Real value) {
   return bits;
 }
 
-// Every lunation of the years −4713 to 9999 and beyond: the memo gives each
-// lunation the midnight of its own new moon, wherever it is asked first, and
-// the same for lunations it does not keep.
-TEST(LunationMemo, GivesEveryLunationTheMidnightOfItsNewMoon) {
-  constexpr int kFirst = -30000;
-  constexpr int kLast = 110000;
-  LunationCache memo;
-  // Fill from both ends towards the middle, then read in one pass.
-  for (int low = kFirst, high = kLast; low <= high; ++low, --high) {
-    memo.MidnightOf(high);
-    memo.MidnightOf(low);
-  }
-  int failures = 0;
-  auto check = [&](int k) {
-    const Real lunation = static_cast<Real>(k);
-    const NewMoon direct = NewMoonOfLunation(lunation, CenturiesOfLunation(lunation));
-    const Real midnight = MidnightOfNewMoon(direct.whole_day, direct.fraction);
-    if ((BitsOf(memo.MidnightOf(k)) != BitsOf(midnight) ||
-         BitsOf(memo.MidnightOf(lunation)) != BitsOf(midnight)) &&
-        ++failures <= 10) {
-      ADD_FAILURE() << "lunation " << k;
-    }
-  };
-  for (int k = kFirst; k <= kLast; ++k) check(k);
-  for (const int k : {LunationCache::kFirstKept - 1, LunationCache::kFirstKept,
-                      LunationCache::kLastKept, LunationCache::kLastKept + 1, -400000, 2000000}) {
-    check(k);
-  }
-  EXPECT_EQ(failures, 0);
+bool SameBits(const DateTriple& a, const DateTriple& b) {
+  return BitsOf(a.day) == BitsOf(b.day) && BitsOf(a.month) == BitsOf(b.month) &&
+         BitsOf(a.year) == BitsOf(b.year);
 }
 
-// Every whole-numbered day 0 to 31 of every month of the years −4713 to 9999
-// (year 0 included), which holds every day of those years and every input
-// that the fast path takes in integer arithmetic: the same Hegira date and
-// the same recorded Julian date, bit for bit.
-class EveryDayConversion : public ::testing::TestWithParam<int> {};
+// Converts the date on both paths: the same Hegira date and the same
+// recorded Julian date, bit for bit.
+bool ConvertsAlike(Calendar& fast, Calendar& slow, Real day, Real month, Real year) {
+  PrepareConversion(fast);
+  PrepareConversion(slow);
+  const DateTriple a = ConvertToHegira(fast, day, month, year);
+  const DateTriple b = reference::ConvertToHegira(slow, day, month, year);
+  return SameBits(a, b) && BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date);
+}
 
-TEST_P(EveryDayConversion, MatchesTheStraightforwardComputation) {
+// Every whole-numbered day 0 to 31 of every month of the years, which holds
+// every day of those years and every input of the years that the fast path
+// takes in integer arithmetic; of the years outside −4713 to 9999, every
+// `outer_stride`-th one counted from the first year of the range, and its
+// last year.
+void ExpectEveryWholeDayAlike(int first_year, int last_year, int outer_stride = 1) {
   Calendar fast;
   Calendar slow;
   int failures = 0;
-  const int first_year = testing::FirstYearOfBlock(GetParam());
-  const int last_year = testing::LastYearOfBlock(GetParam());
   for (int year = first_year; year <= last_year; ++year) {
+    const bool outer =
+        year < testing::kRoundTripYears.first || year > testing::kRoundTripYears.last;
+    if (outer && (year - kWholeDateFirstYear) % outer_stride != 0 && year != kWholeDateLastYear) {
+      continue;
+    }
     for (int month = 1; month <= 12; ++month) {
       for (int day = 0; day <= 31; ++day) {
         const Real d = static_cast<Real>(day), m = static_cast<Real>(month), y = static_cast<Real>(year);
-        PrepareConversion(fast);
-        PrepareConversion(slow);
-        const DateTriple a = ConvertToHegira(fast, d, m, y);
-        const DateTriple b = reference::ConvertToHegira(slow, d, m, y);
-        const bool same = BitsOf(a.day) == BitsOf(b.day) && BitsOf(a.month) == BitsOf(b.month) &&
-                          BitsOf(a.year) == BitsOf(b.year) &&
-                          BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date);
-        if (!same && ++failures <= 10) ADD_FAILURE() << day << "." << month << "." << year;
+        if (!ConvertsAlike(fast, slow, d, m, y) && ++failures <= 10) {
+          ADD_FAILURE() << day << "." << month << "." << year;
+        }
       }
     }
   }
   EXPECT_EQ(failures, 0);
+}
+
+// Every year of the integer fast path, −21067 to 24866 (year 0 included).
+// The Debug builds, whose engine runs several times slower, take every year
+// from −4713 to 9999 and every seventh year beyond (tests/CMakeLists.txt).
+class EveryDayConversion : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryDayConversion, MatchesTheStraightforwardComputation) {
+  const testing::YearRange block = testing::BlockOf(testing::kWholeDateYears, GetParam());
+  ExpectEveryWholeDayAlike(block.first, block.last, QV_OUTER_YEAR_STRIDE);
+}
+
+INSTANTIATE_TEST_SUITE_P(YearBlocks, EveryDayConversion,
+                         ::testing::Range(0, testing::BlockCount(testing::kWholeDateYears)));
+
+// The years where something changes, for the quick runs: the ends of the
+// range and the years just beyond, where binary32 begins to count 365.25 × yy
+// in halves, where the date conversions of the search stop leading back to
+// their day, the first and last years of the day-number round trip, the
+// reform and the year after, and years far from 1900 where the search
+// takes its longest detours.
+TEST(SampledDayConversion, MatchesTheStraightforwardComputation) {
+  const int years[] = {-21068, -21067, -21066, -11486, -11485, -11484, -6296, -6295, -4714,
+                       -4713,  -1,     0,      1,      1582,   1583,   1584,  1900,  9999,
+                       10000,  10092,  10093,  12000,  18000,  20000,  24865, 24866, 24867};
+  for (const int year : years) {
+    SCOPED_TRACE(::testing::Message() << "year " << year);
+    ExpectEveryWholeDayAlike(year, year);
+  }
 }
 
 // Fractional days, days and months out of range and far years take the
@@ -84,27 +94,46 @@ TEST_P(EveryDayConversion, MatchesTheStraightforwardComputation) {
 TEST(GeneralConversion, MatchesTheStraightforwardComputation) {
   const Real days[] = {-40, -1, 0.5f, 1.25f, 15, 29.75f, 32, 61, 400};
   const Real months[] = {-13, 0, 1.5f, 6, 13, 25};
-  const Real years[] = {-700000, -25000, -4714, -4713, -1, 0, 0.5f, 1582, 1582.5f, 2023,
-                        9999, 10000, 24000, 150000, 1e6f};
+  const Real years[] = {-700000, -25000, -21068, -21067, -4714, -4713, -1,    0,      0.5f, 1582,
+                        1582.5f, 1583,   2023,   9999,   10000, 24866, 24867, 150000, 1e6f};
   Calendar fast;
   Calendar slow;
   for (const Real d : days) {
     for (const Real m : months) {
       for (const Real y : years) {
-        PrepareConversion(fast);
-        PrepareConversion(slow);
-        const DateTriple a = ConvertToHegira(fast, d, m, y);
-        const DateTriple b = reference::ConvertToHegira(slow, d, m, y);
-        EXPECT_TRUE(BitsOf(a.day) == BitsOf(b.day) && BitsOf(a.month) == BitsOf(b.month) &&
-                    BitsOf(a.year) == BitsOf(b.year) &&
-                    BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date))
-            << d << "." << m << "." << y;
+        EXPECT_TRUE(ConvertsAlike(fast, slow, d, m, y)) << d << "." << m << "." << y;
       }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(YearBlocks, EveryDayConversion, ::testing::Range(0, testing::kYearBlocks));
+// Far beyond the range the search takes up to thousands of steps and passes
+// most lunations without computing their new moons; it must end on the same
+// lunation after the same number of steps. On 1 January it ends by itself
+// after about 2,060 steps around −700000, on a step that repeats the search
+// date at −1000000 and on the step limit at −1200000; near 50000 and 230000
+// it takes about ten steps.
+TEST(FarConversion, MatchesTheStraightforwardComputation) {
+  const Real years[] = {-1.2e6f, -1e6f, -700000, -650000, 50000, 230000};
+  const Real days[] = {1, 15, 29.75f};
+  const Real months[] = {1, 7};
+  Calendar fast;
+  Calendar slow;
+  for (const Real y : years) {
+    for (const Real m : months) {
+      for (const Real d : days) {
+        SCOPED_TRACE(::testing::Message() << d << "." << m << "." << y);
+        int fast_steps = -1;
+        int slow_steps = -2;
+        const DateTriple a = HegiraOfDate(fast, d, m, y, &fast_steps);
+        const DateTriple b = reference::HegiraOfDate(slow, d, m, y, &slow_steps);
+        EXPECT_TRUE(SameBits(a, b));
+        EXPECT_EQ(fast_steps, slow_steps);
+        EXPECT_TRUE(ConvertsAlike(fast, slow, d, m, y));
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace quorvantel::engine

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 #include "engine/calendar.hpp"
 #include "engine/weekday.hpp"
@@ -71,6 +76,58 @@ TEST(WeekdayOf, AJulianDateThatIsNoNumberOverflows) {
       EXPECT_EQ(fault.number(), error::kOverflow) << julian_date;
     }
   }
+}
+
+// WeekdayOf picks the weekday of a midnight below 2^23 in magnitude straight
+// from ⌊JD⌋ mod 7; it must be the week arithmetic's weekday for every one of
+// them, and every other Julian date must take the arithmetic.
+std::size_t CountDifferences(const std::vector<Real>& julian_dates) {
+  std::size_t differences = 0;
+  for (const Real julian_date : julian_dates) {
+    const Weekday fast = WeekdayOf(julian_date);
+    const Weekday general = GeneralWeekdayOf(julian_date);
+    if (fast != general && ++differences <= 10) {
+      ADD_FAILURE() << "JD " << julian_date << " (bits " << std::bit_cast<std::uint32_t>(julian_date)
+                    << "): " << static_cast<int>(fast) << " against " << static_cast<int>(general);
+    }
+  }
+  return differences;
+}
+
+TEST(WeekdayOfMidnights, SampledJulianDatesGiveTheArithmeticsWeekday) {
+  std::vector<Real> julian_dates;
+  for (int day = -3000; day <= 3000; ++day) julian_dates.push_back(static_cast<Real>(day) + 0.5f);
+  for (std::int32_t day = -8'388'608; day < 8'388'608; day += 997) {
+    julian_dates.push_back(static_cast<Real>(day) + 0.5f);
+  }
+  // Off the midnights, and next to the edges of the midnight path.
+  for (const Real edge : {0.5f, 2451544.5f, 4194304.5f, 8388607.5f, 0x1p23f, 1.0f, 0.0f}) {
+    Real below = edge, above = edge;
+    for (int step = 0; step < 4; ++step) {
+      below = std::nextafter(below, -std::numeric_limits<Real>::infinity());
+      above = std::nextafter(above, std::numeric_limits<Real>::infinity());
+      julian_dates.insert(julian_dates.end(), {edge, -edge, below, -below, above, -above});
+    }
+  }
+  for (const Real odd : {2451545.0f, 2451544.25f, 9025910.0f, 1e30f, 1e-30f, -0.0f}) {
+    julian_dates.push_back(odd);
+    julian_dates.push_back(-odd);
+  }
+  EXPECT_EQ(CountDifferences(julian_dates), 0u);
+}
+
+TEST(WeekdayOfMidnights, EveryMidnightBelowTwoToTheTwentyThird) {
+  std::vector<Real> julian_dates;
+  julian_dates.reserve(1 << 20);
+  std::size_t differences = 0;
+  for (std::int32_t start = -8'388'608; start < 8'388'608; start += 1 << 20) {
+    julian_dates.clear();
+    for (std::int32_t day = start; day < start + (1 << 20); ++day) {
+      julian_dates.push_back(static_cast<Real>(day) + 0.5f);
+    }
+    differences += CountDifferences(julian_dates);
+  }
+  EXPECT_EQ(differences, 0u);
 }
 
 }  // namespace
