@@ -47,7 +47,7 @@ done
 
 echo "=== results digest ==="
 digest=$(mktemp)
-trap 'rm -f "$summary" "$digest"' EXIT
+trap 'rm -f "$summary" "$digest" "$digest".*' EXIT
 first=""
 for preset in "${presets[@]}"; do
   dir=build/$preset
@@ -61,7 +61,6 @@ for preset in "${presets[@]}"; do
     exit 1
   fi
 done
-for preset in "${presets[@]}"; do rm -f "$digest.$preset"; done
 
 if [ "$arm64" -eq 1 ]; then
   echo "=== arm64 (cross build under qemu) ==="
