@@ -34,7 +34,8 @@ std::vector<Wide> FewTurns() {
   for (int i = 0; i < kArguments; ++i) {
     // A wide value with all 64 bits of its significand in use.
     const Wide x =
-        Wide{turns(random)} * 6.28318530717958647692L + std::ldexp(Wide(random() >> 11), -80);
+        Wide{turns(random)} * Wide{6.283185307179586232} +
+        quorvantel::wide::WideLdexp(Wide(random() >> 11), -80);
     arguments.push_back(x);
   }
   return arguments;
@@ -61,6 +62,18 @@ std::vector<Wide> Large() {
   for (int i = 0; i < kArguments; ++i)
     arguments.push_back(static_cast<float>(std::exp2(exponent(random))));
   return arguments;
+}
+
+// The C library's sine of the same value (as the x87 long double, where the
+// benchmark is built); with the software type the result is only summed, as
+// a binary64.
+Wide LibrarySine(Wide x) {
+#if QV_WIDE_IS_NATIVE
+  return sinl(x);
+#else
+  return Wide{static_cast<double>(
+      sinl(quorvantel::wide::WideFromBits<long double>(x.sign_exponent(), x.significand())))};
+#endif
 }
 
 template <typename Sine>
@@ -114,7 +127,7 @@ int main(int argc, char** argv) {
         });
     benchmark::RegisterBenchmark((std::string("sinl/") + name).c_str(),
                                  [values](benchmark::State& state) {
-                                   SumOfSines(state, *values, [](Wide x) { return sinl(x); });
+                                   SumOfSines(state, *values, [](Wide x) { return LibrarySine(x); });
                                  });
   }
   benchmark::Initialize(&argc, argv);

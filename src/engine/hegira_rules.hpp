@@ -66,7 +66,7 @@ inline DateTriple HegiraFromDays(Calendar& calendar, Real days_since, Real enter
     year = Store(year + kMinusOne);
   }
   if (month == kZero) {
-    month = kTwelve;
+    month = static_cast<Real>(kTwelve);
     year = Store(year + kMinusOne);
   }
   if (year <= kZero) year = Store(year + kMinusOne);

@@ -1,6 +1,7 @@
 #include "engine/new_moon.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/constants.hpp"
 #include "engine/day_number.hpp"
@@ -141,12 +142,12 @@ NewMoon NewMoonOfLunation(Real k_real, Real t_real) {
 Wide EarliestMidnightOfLunation(Real k_real) {
   const Wide k = k_real;
   const Wide t = CenturiesOfLunation(k_real);
-  if (!(std::fabs(t) <= kBoundedCenturies)) return -HUGE_VALL;
+  if (!(WideAbs(t) <= kBoundedCenturies)) return -std::numeric_limits<Wide>::infinity();
   const Wide t2 = Store(t * t);
   const Wide lead = kLunationLead * k;
   const Wide phase = (kLunationRest * k) + (kPhaseT2 - kPhaseT3 * t) * t2;
-  const Wide periodic = std::fabs(kSinM - kSinMT * t) + kPeriodicCoefficients;
-  const Wide rounding = 0x1p-21L * (std::fabs(lead) + std::fabs(phase) + periodic + 5);
+  const Wide periodic = WideAbs(kSinM - kSinMT * t) + kPeriodicCoefficients;
+  const Wide rounding = Wide{0x1p-21} * (WideAbs(lead) + WideAbs(phase) + periodic + 5);
   return (lead + phase + kPhaseAtZero) - (kFirstSine + periodic + rounding + 2);
 }
 

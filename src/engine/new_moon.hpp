@@ -42,7 +42,7 @@ NewMoon NewMoonOfLunation(Real k, Real t);
 // few days of the midnight near 1900 and within about 150 days near the
 // year −700000. Given for |T| up to kBoundedCenturies, where the new moon is
 // computed without a fault; beyond, it is −∞.
-inline constexpr Wide kBoundedCenturies = 1e5L;
+inline constexpr Wide kBoundedCenturies = 1e5;
 Wide EarliestMidnightOfLunation(Real k);
 
 // The new moon of the lunation estimated for the date; it may lie before or

@@ -12,16 +12,24 @@
 #include <cmath>
 #include <cstdint>
 #include <bit>
+#include <type_traits>
 
 #include "engine/fault.hpp"
 #include "engine/wide_sine.hpp"
+#include "wide/wide.hpp"
 
 namespace quorvantel::engine {
 
 using Real = float;
-using Wide = long double;
+using Wide = wide::Wide;
+using wide::WideAbs;
+using wide::WideFloor;
+using wide::WideIsInf;
+using wide::WideIsNan;
 
-static_assert(LDBL_MANT_DIG == 64, "the engine needs the 64-bit-significand extended format");
+static_assert(std::is_same_v<Wide, wide::SoftExtended> ||
+                  (std::is_same_v<Wide, long double> && wide::kLongDoubleIsX87),
+              "the engine needs the 64-bit-significand extended format");
 static_assert(sizeof(Real) == 4 && FLT_MANT_DIG == 24, "Real must be IEEE binary32");
 
 // A constant that is not the binary32 (or binary64) value nearest its decimal
@@ -33,46 +41,51 @@ constexpr Wide Bits64(std::uint64_t bits) { return std::bit_cast<double>(bits); 
 namespace detail {
 // The smallest magnitude that rounds beyond the binary32 range: halfway
 // between the largest binary32 value and 2^128, which rounds to even, 2^128.
-inline constexpr Wide kFirstOverflowing = 0x1.ffffffp127L;
+inline constexpr Wide kFirstOverflowing = 0x1.ffffffp127;
 
 // Slow side of Store: an infinity only stays one when the wide value already
 // was infinite; a finite value rounding beyond the binary32 range overflows.
 // A NaN can only come from an invalid operation (or a NaN fed in, whose first
 // comparison would be one), which the model traps as an overflow too.
 inline Real StoreOutOfRange(Wide wide, CallSite site) {
-  if (std::isinf(wide)) return static_cast<Real>(wide);
+  if (WideIsInf(wide)) return wide::WideToFloat(wide);
   RaiseFault(error::kOverflow, site);
 }
 }  // namespace detail
 
 // Rounds a wide value to binary32, to nearest with ties to even.
-inline Real Store(Wide wide, CallSite site = CallSite::Here()) {
-  if (!(std::fabs(wide) < detail::kFirstOverflowing)) [[unlikely]] {
+// The rounding itself tells whether the value stays in range: the check is
+// on the binary32 result's exponent, not a second wide comparison.
+[[gnu::always_inline]] inline Real Store(Wide wide, CallSite site = CallSite::Here()) {
+  Real real;
+  if (!wide::WideToFloatInRange(wide, real)) [[unlikely]] {
     return detail::StoreOutOfRange(wide, site);
   }
-  return static_cast<Real>(wide);
+  return real;
 }
 
 // ⌊v⌋ of a wide value, exact. Below 2^62 in magnitude adding and removing
 // 1.5 × 2^63 rounds v to a whole number in the wide format itself, which is
-// much cheaper than the library call; the library handles the rest.
+// much cheaper than the library call; the library handles the rest. The
+// software type's own floor is cheaper still than that trick.
 inline Wide FloorWide(Wide v) {
-  constexpr Wide kRoundingShift = 0x1.8p63L;
-  if (std::fabs(v) < 0x1p62L) {
+  if constexpr (!wide::kWideIsNative) return WideFloor(v);
+  constexpr Wide kRoundingShift = 0x1.8p63;
+  if (WideAbs(v) < 0x1p62) {
     if (v == 0) return v;  // keeps the sign of a zero, as floor does
     Wide whole = (v + kRoundingShift) - kRoundingShift;
     if (whole > v) whole -= 1;
     return whole;
   }
-  return std::floor(v);
+  return WideFloor(v);
 }
 
 // sin v in radians, rounded once to the wide format (wide_sine.hpp). Beyond
 // 2^31 in magnitude (infinity included) the sine is an illegal function call.
 inline Wide Sine(Wide v, CallSite site = CallSite::Here()) {
-  constexpr Wide kLargestArgument = 0x1p31L;
-  if (!(std::fabs(v) <= kLargestArgument)) [[unlikely]] {
-    RaiseFault(std::isnan(v) ? error::kOverflow : error::kIllegalFunctionCall, site);
+  constexpr Wide kLargestArgument = 0x1p31;
+  if (!(WideAbs(v) <= kLargestArgument)) [[unlikely]] {
+    RaiseFault(WideIsNan(v) ? error::kOverflow : error::kIllegalFunctionCall, site);
   }
   return WideSine(v);
 }
@@ -94,7 +107,7 @@ inline Wide FloorReal(Wide x, CallSite site = CallSite::Here()) {
 inline Wide TruncReal(Wide x, CallSite site = CallSite::Here()) {
   const Wide real = Store(x, site);
   const Wide sign = real > 0 ? 1 : (real < 0 ? -1 : 0);
-  return sign * FloorWide(std::fabs(real));
+  return sign * FloorWide(WideAbs(real));
 }
 
 // x − ⌊q⌋ × y with the quotient q = x ÷ y rounded to a Real before the floor.

@@ -44,7 +44,7 @@ constexpr DayCount kLastNearDay = 3034980;
 
 // Beyond this distance from the epoch the days leave the range in which
 // Miladi years are whole binary32 numbers.
-constexpr Wide kFarthestDay = 4.0e9L;
+constexpr Wide kFarthestDay = 4.0e9;
 
 // DateOfDayNumber gives the civil date of every midnight from about 6300 BC
 // to AD 10090; the days between these two, kept inside that span with a
@@ -100,11 +100,11 @@ std::vector<Conversion> Converter::MiladiDatesOf(const HegiraDate& hegira) {
   // mean year y (the conversion's years skip 0).
   const Wide year = hegira.year < 0 ? Wide{hegira.year} + kOne : Wide{hegira.year};
   const Wide offset = year * kMeanLunarYear + Wide{hegira.month} * kMeanLunarMonth + hegira.day;
-  if (!(std::fabs(offset) < kFarthestDay)) RaiseFault(error::kOverflow);
+  if (!(WideAbs(offset) < kFarthestDay)) RaiseFault(error::kOverflow);
   // The day whose midnight is nearest the estimate: the Julian Date of the
   // epoch plus the offset, then from Julian Dates to day numbers.
-  const DayCount centre = static_cast<DayCount>(FloorWide((offset - kHegiraEpochOffset) + kOne)) -
-                          static_cast<DayCount>(kJulianDateOfOrigin);
+  const DayCount centre = wide::WideTruncToInt64(FloorWide((offset - kHegiraEpochOffset) + kOne)) -
+                          wide::WideTruncToInt64(kJulianDateOfOrigin);
 
   const auto try_days = [&](int first, int last) {
     for (DayCount day = centre + first; day <= centre + last; ++day) {

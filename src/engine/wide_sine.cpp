@@ -63,10 +63,12 @@
 
 namespace quorvantel::engine {
 
+#if QV_WIDE_IS_NATIVE
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && sizeof(long double) >= 10,
               "the sine takes apart the x87 80-bit extended format");
 static_assert(std::endian::native == std::endian::little,
               "the extended format's significand is read from its first eight bytes");
+#endif
 
 namespace wide_sine {
 namespace {
@@ -86,26 +88,36 @@ struct Parts {
   std::uint64_t significand;
 };
 
-Parts Decompose(long double x) {
+// The sign and biased exponent (the 16 bits above the significand) and the
+// 64-bit significand of a wide value.
+struct Fields {
+  std::uint16_t sign_exponent;
+  std::uint64_t significand;
+};
+
+Fields FieldsOf(wide::Wide x) {
+#if QV_WIDE_IS_NATIVE
   unsigned char bytes[sizeof(long double)];
   std::memcpy(bytes, &x, sizeof x);
-  std::uint64_t significand;
-  std::uint16_t sign_and_exponent;
-  std::memcpy(&significand, bytes, sizeof significand);
-  std::memcpy(&sign_and_exponent, bytes + 8, sizeof sign_and_exponent);
-  return Parts{(sign_and_exponent & 0x8000) != 0, (sign_and_exponent & 0x7FFF) - kBias,
-               significand};
+  Fields fields;
+  std::memcpy(&fields.significand, bytes, sizeof fields.significand);
+  std::memcpy(&fields.sign_exponent, bytes + 8, sizeof fields.sign_exponent);
+  return fields;
+#else
+  return Fields{x.sign_exponent(), x.significand()};
+#endif
 }
 
-long double Compose(const Parts& parts) {
-  unsigned char bytes[sizeof(long double)] = {};
+Parts Decompose(wide::Wide x) {
+  const Fields fields = FieldsOf(x);
+  return Parts{(fields.sign_exponent & 0x8000) != 0, (fields.sign_exponent & 0x7FFF) - kBias,
+               fields.significand};
+}
+
+wide::Wide Compose(const Parts& parts) {
   const auto sign_and_exponent =
       static_cast<std::uint16_t>((parts.negative ? 0x8000 : 0) | (parts.exponent + kBias));
-  std::memcpy(bytes, &parts.significand, sizeof parts.significand);
-  std::memcpy(bytes + 8, &sign_and_exponent, sizeof sign_and_exponent);
-  long double x;
-  std::memcpy(&x, bytes, sizeof x);
-  return x;
+  return wide::WideFromBits(sign_and_exponent, parts.significand);
 }
 
 // ---------------------------------------------------------------------------
@@ -386,7 +398,7 @@ Unrounded<N> Normalised(bool negative, int exponent, const Fraction<N>& value) {
 }  // namespace
 
 template <std::size_t N>
-Unrounded<N> UnroundedSine(long double x) {
+Unrounded<N> UnroundedSine(wide::Wide x) {
   const Reduced<N> reduced = Reduce<N>(Decompose(x));
   const Fraction<N>& y = reduced.y_fraction;
 
@@ -440,9 +452,9 @@ bool NearMidpoint(const Unrounded<N>& value) {
 }
 
 template <std::size_t N>
-long double Rounded(const Unrounded<N>& value) {
+wide::Wide Rounded(const Unrounded<N>& value) {
   std::uint64_t significand = value.significand[0];
-  if (significand == 0) return value.negative ? -0.0L : 0.0L;
+  if (significand == 0) return wide::Wide{value.negative ? -0.0 : 0.0};
   int exponent = value.exponent;
   // Up when the rest is above one half, or exactly one half and the
   // significand odd.
@@ -460,16 +472,16 @@ long double Rounded(const Unrounded<N>& value) {
   return Compose(Parts{value.negative, -1 - exponent, significand});
 }
 
-template Unrounded<2> UnroundedSine<2>(long double x);
-template Unrounded<4> UnroundedSine<4>(long double x);
+template Unrounded<2> UnroundedSine<2>(wide::Wide x);
+template Unrounded<4> UnroundedSine<4>(wide::Wide x);
 template bool NearMidpoint<2>(const Unrounded<2>& value);
 template bool NearMidpoint<4>(const Unrounded<4>& value);
-template long double Rounded<2>(const Unrounded<2>& value);
-template long double Rounded<4>(const Unrounded<4>& value);
+template wide::Wide Rounded<2>(const Unrounded<2>& value);
+template wide::Wide Rounded<4>(const Unrounded<4>& value);
 
 }  // namespace wide_sine
 
-long double WideSine(long double x) {
+wide::Wide WideSine(wide::Wide x) {
   // Below 2^−32 in magnitude (zeros and subnormals included), sin x = x − x³/6 + …
   // lies between x and x − x³/6, within 2^−66·|x| of x, while the 64-bit
   // significands next to x lie at least 2^−64·|x| away from it on either side:

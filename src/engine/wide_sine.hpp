@@ -7,18 +7,21 @@
 // 128 bits (256 bits when that is not enough to decide the rounding), so
 // the one rounding at the end is the only one.
 //
-// The long double is only taken apart and put together again at the two ends
-// (its sign, exponent and 64-bit significand); everything between is integer
-// arithmetic on 64-bit limbs, which any platform has.
+// The wide value (the native x87 long double or the software type) is only
+// taken apart and put together again at the two ends (its sign, exponent and
+// 64-bit significand); everything between is integer arithmetic on 64-bit
+// limbs, which any platform has.
 
 #include <array>
 #include <cstdint>
+
+#include "wide/wide.hpp"
 
 namespace quorvantel::engine {
 
 // sin x for finite x with |x| ≤ 2^31, rounded once to the extended format.
 // Larger or non-finite arguments are the caller's to refuse (see Sine).
-long double WideSine(long double x);
+wide::Wide WideSine(wide::Wide x);
 
 namespace wide_sine {
 
@@ -44,7 +47,7 @@ inline constexpr std::uint64_t kErrorBound = std::uint64_t{1} << 12;
 // N = 2 (the usual evaluation) and N = 4 (the one for arguments whose sine
 // lies too close to a rounding boundary for 128 bits to decide).
 template <std::size_t N>
-Unrounded<N> UnroundedSine(long double x);
+Unrounded<N> UnroundedSine(wide::Wide x);
 
 // Whether the value lies within kErrorBound of a midpoint between two
 // neighbouring 64-bit significands, so that its rounding is not decided.
@@ -53,7 +56,7 @@ bool NearMidpoint(const Unrounded<N>& value);
 
 // The value rounded to nearest (ties to even) by its own bits.
 template <std::size_t N>
-long double Rounded(const Unrounded<N>& value);
+wide::Wide Rounded(const Unrounded<N>& value);
 
 }  // namespace wide_sine
 }  // namespace quorvantel::engine

@@ -109,17 +109,17 @@ ScaleResult ScaleToBinary64(std::uint64_t mantissa, int power, bool negative, do
     out = 0.0;  // only zeros, whatever the sign: +0
     return ScaleResult::kFits;
   }
-  long double wide = static_cast<long double>(mantissa);  // exact: below 10^18
+  Wide wide = static_cast<Wide>(mantissa);  // exact: below 10^18
   if (power > kLargestTabulatedPower) return ScaleResult::kOverflow;
   if (power > 0) {
     wide *= kWidePowersOfTen[static_cast<std::size_t>(power)];
   } else if (power < -kLargestTabulatedPower) {
-    wide = 0.0L;  // far below the smallest binary32 subnormal
+    wide = Wide{};  // far below the smallest binary32 subnormal
   } else if (power < 0) {
     wide /= kWidePowersOfTen[static_cast<std::size_t>(-power)];
   }
-  if (wide >= static_cast<long double>(DBL_MAX)) return ScaleResult::kOverflow;
-  const double magnitude = static_cast<double>(wide);
+  if (wide >= Wide{DBL_MAX}) return ScaleResult::kOverflow;
+  const double magnitude = wide::WideToDouble(wide);
   out = negative ? -magnitude : magnitude;
   return ScaleResult::kFits;
 }

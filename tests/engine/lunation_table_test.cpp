@@ -14,6 +14,7 @@
 
 #include "engine/lunation_cache.hpp"
 #include "engine/whole_dates.hpp"
+#include "support/wide_printer.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -124,9 +125,9 @@ TEST(EarliestMidnightOfLunation, NeverLiesAfterTheMidnight) {
 }
 
 TEST(EarliestMidnightOfLunation, IsNoBoundWhereTheNewMoonCanFault) {
-  EXPECT_EQ(EarliestMidnightOfLunation(1.3e8f), -HUGE_VALL);
-  EXPECT_EQ(EarliestMidnightOfLunation(-1e10f), -HUGE_VALL);
-  EXPECT_EQ(EarliestMidnightOfLunation(std::numeric_limits<Real>::infinity()), -HUGE_VALL);
+  EXPECT_EQ(EarliestMidnightOfLunation(1.3e8f), -std::numeric_limits<Wide>::infinity());
+  EXPECT_EQ(EarliestMidnightOfLunation(-1e10f), -std::numeric_limits<Wide>::infinity());
+  EXPECT_EQ(EarliestMidnightOfLunation(std::numeric_limits<Real>::infinity()), -std::numeric_limits<Wide>::infinity());
 }
 
 }  // namespace

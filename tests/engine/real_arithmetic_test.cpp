@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "fault_matchers.hpp"
+#include "support/wide_printer.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -15,10 +16,10 @@ using testing::FaultOf;
 TEST(ModReal, ReducesIntoTheTurn) {
   struct Case { Wide x, y, expected; };
   const Case cases[] = {
-      {725.0L, 360.0L, 5.0L},
-      {-5.0L, 360.0L, 355.0L},
-      {360.0L, 360.0L, 0.0L},
-      {0.25L, 1.0L, 0.25L},
+      {725.0, 360.0, 5.0},
+      {-5.0, 360.0, 355.0},
+      {360.0, 360.0, 0.0},
+      {0.25, 1.0, 0.25},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ModReal(c.x, c.y), c.expected) << c.x << " mod " << c.y;
@@ -27,7 +28,7 @@ TEST(ModReal, ReducesIntoTheTurn) {
 
 TEST(ModReal, ByOneIsTheExactFractionOfTheReal) {
   for (const Real x : {0.1f, -0.1f, 1234.567f, -98765.4f, 0.999999940f, 16777215.0f}) {
-    EXPECT_EQ(ModReal(x, 1), Wide{x} - std::floor(Wide{x})) << x;
+    EXPECT_EQ(ModReal(x, 1), Wide{x} - WideFloor(Wide{x})) << x;
   }
 }
 
@@ -39,15 +40,15 @@ TEST(ModReal, QuotientRoundedUpToAWholeNumberLeavesASmallNegativeResult) {
 }
 
 TEST(ModReal, RoundsTheArgumentToARealFirst) {
-  const Wide wide = 1.0L + 0x1p-40L;  // rounds to 1 as a Real
+  const Wide wide = Wide{1.0} + 0x1p-40;  // rounds to 1 as a Real
   EXPECT_EQ(ModReal(wide, 1), 0);
 }
 
 TEST(TruncAndFloorReal, WholeParts) {
   struct Case { Wide x, trunc, floor; };
   const Case cases[] = {
-      {-2.5L, -2, -3}, {2.5L, 2, 2}, {0, 0, 0}, {-0.25L, 0, -1},
-      {0x1p70L, 0x1p70L, 0x1p70L}, {-7, -7, -7}, {16777215.0L, 16777215.0L, 16777215.0L},
+      {-2.5, -2, -3}, {2.5, 2, 2}, {0, 0, 0}, {-0.25, 0, -1},
+      {0x1p70, 0x1p70, 0x1p70}, {-7, -7, -7}, {16777215.0, 16777215.0, 16777215.0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TruncReal(c.x), c.trunc) << c.x;
@@ -57,43 +58,46 @@ TEST(TruncAndFloorReal, WholeParts) {
 
 TEST(FloorReal, RoundsTheArgumentToARealBeforeTheFloor) {
   // Just below 3 in the wide format, but 3 as a Real.
-  EXPECT_EQ(FloorReal(3.0L - 0x1p-40L), 3);
-  EXPECT_EQ(FloorWide(3.0L - 0x1p-40L), 2);
+  EXPECT_EQ(FloorReal(Wide{3.0} - 0x1p-40), 3);
+  EXPECT_EQ(FloorWide(Wide{3.0} - 0x1p-40), 2);
 }
 
 TEST(FloorWide, AgreesWithTheLibraryFloor) {
-  const Wide values[] = {0.5L, -0.5L, 1.0L - 0x1p-63L, -1.0L + 0x1p-64L, 0x1p62L - 0.5L,
-                         -0x1p62L + 0.5L, 0x1p63L, -0x1p70L + 1, 123456789.999999L,
-                         -123456789.000001L, 4.0L, -4.0L, 0x1p-16445L};
-  for (const Wide v : values) EXPECT_EQ(FloorWide(v), std::floor(v)) << v;
-  EXPECT_TRUE(std::signbit(FloorWide(-0.0L)));
+  const Wide values[] = {0.5, -0.5, Wide{1.0} - 0x1p-63, Wide{-1.0} + 0x1p-64,
+                         Wide{0x1p62} - 0.5, Wide{-0x1p62} + 0.5, 0x1p63, Wide{-0x1p70} + 1,
+                         Wide{123456789.0} + Wide{0.999999}, Wide{-123456789.0} - Wide{0.000001},
+                         4.0, -4.0, wide::WideLdexp(Wide{1.0}, -16445)};
+  for (const Wide v : values) EXPECT_EQ(FloorWide(v), WideFloor(v)) << v;
+  EXPECT_TRUE(wide::WideSignBit(FloorWide(Wide{-0.0})));
 }
 
 TEST(DegToRad, UsesTheStatedFactorNotPiOver180) {
   const Wide half_turn = DegToRad(180);
-  EXPECT_NEAR(static_cast<double>(half_turn), 3.1415926536, 5e-14);
-  EXPECT_NEAR(static_cast<double>(half_turn - 3.14159265358979323846L), 1.02e-11, 0.02e-11);
+  EXPECT_NEAR(wide::WideToDouble(half_turn), 3.1415926536, 5e-14);
+  // π to the wide format's precision: the binary64 π and the rest below it.
+  const Wide pi = Wide{3.141592653589793116} + Wide{1.2246467991473532e-16};
+  EXPECT_NEAR(wide::WideToDouble(half_turn - pi), 1.02e-11, 0.02e-11);
 }
 
 TEST(Store, RoundsToNearestEven) {
-  EXPECT_EQ(Store(1.0L + 0x1p-24L), 1.0f);                 // tie, to even
-  EXPECT_EQ(Store(1.0L + 0x1p-24L + 0x1p-60L), 1.0f + 0x1p-23f);
-  EXPECT_EQ(Store(0x1p-140L), 0x1p-140f);                  // subnormal, not a fault
+  EXPECT_EQ(Store(Wide{1.0} + 0x1p-24), 1.0f);                 // tie, to even
+  EXPECT_EQ(Store(Wide{1.0} + 0x1p-24 + 0x1p-60), 1.0f + 0x1p-23f);
+  EXPECT_EQ(Store(0x1p-140), 0x1p-140f);                  // subnormal, not a fault
 }
 
 TEST(Store, FaultsWhenTheRoundedValueLeavesTheRange) {
-  EXPECT_EQ(FaultOf([] { Store(1e40L); }), error::kOverflow);
-  EXPECT_EQ(FaultOf([] { Store(-1e40L); }), error::kOverflow);
-  EXPECT_EQ(FaultOf([] { Store(0x1.ffffffp127L); }), error::kOverflow);  // rounds up to 2^128
+  EXPECT_EQ(FaultOf([] { Store(1e40); }), error::kOverflow);
+  EXPECT_EQ(FaultOf([] { Store(-1e40); }), error::kOverflow);
+  EXPECT_EQ(FaultOf([] { Store(0x1.ffffffp127); }), error::kOverflow);  // rounds up to 2^128
   EXPECT_EQ(FaultOf([] { Store(std::numeric_limits<Wide>::quiet_NaN()); }), error::kOverflow);
-  EXPECT_EQ(FaultOf([] { Store(0x1.fffffep127L); }), std::nullopt);
+  EXPECT_EQ(FaultOf([] { Store(0x1.fffffep127); }), std::nullopt);
   EXPECT_EQ(Store(std::numeric_limits<Wide>::infinity()), std::numeric_limits<Real>::infinity());
 }
 
 TEST(Sine, FaultsBeyondTwoToThe31) {
-  EXPECT_EQ(FaultOf([] { Sine(0x1p31L); }), std::nullopt);
-  EXPECT_EQ(FaultOf([] { Sine(-0x1p31L); }), std::nullopt);
-  EXPECT_EQ(FaultOf([] { Sine(0x1p31L + 1); }), error::kIllegalFunctionCall);
+  EXPECT_EQ(FaultOf([] { Sine(0x1p31); }), std::nullopt);
+  EXPECT_EQ(FaultOf([] { Sine(-0x1p31); }), std::nullopt);
+  EXPECT_EQ(FaultOf([] { Sine(Wide{0x1p31} + 1); }), error::kIllegalFunctionCall);
   EXPECT_EQ(FaultOf([] { Sine(-std::numeric_limits<Wide>::infinity()); }),
             error::kIllegalFunctionCall);
 }

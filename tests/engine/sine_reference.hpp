@@ -13,10 +13,45 @@
 #include <random>
 
 #include "engine/wide_sine.hpp"
+#include "support/wide_printer.hpp"
+#include "wide/wide.hpp"
 
 // From libquadmath (GCC's; Clang does not see GCC's quadmath.h but links
 // the same library).
 extern "C" __float128 sinq(__float128) noexcept;
+
+static_assert(quorvantel::wide::kLongDoubleIsX87,
+              "the sine's reference tests draw their arguments as x87 long doubles");
+
+#if !QV_WIDE_IS_NATIVE
+// With the software wide type, the tests still draw their arguments and
+// compare their results as x87 long doubles: these take the sine's values
+// across, bit for bit.
+namespace quorvantel::engine {
+
+inline wide::Wide WideOf(long double x) {
+  std::uint64_t significand;
+  std::uint16_t sign_exponent;
+  std::memcpy(&significand, &x, sizeof significand);
+  std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof sign_exponent);
+  return wide::SoftExtended::FromBits(sign_exponent, significand);
+}
+
+inline long double LongDoubleOf(wide::Wide x) {
+  return wide::WideFromBits<long double>(x.sign_exponent(), x.significand());
+}
+
+inline long double WideSine(long double x) { return LongDoubleOf(WideSine(WideOf(x))); }
+
+namespace wide_sine {
+template <std::size_t N>
+Unrounded<N> UnroundedSine(long double x) {
+  return UnroundedSine<N>(WideOf(x));
+}
+}  // namespace wide_sine
+
+}  // namespace quorvantel::engine
+#endif
 
 namespace quorvantel::engine::testing {
 
@@ -26,6 +61,9 @@ inline Binary128 Magnitude(Binary128 v) { return v < 0 ? -v : v; }
 
 // Bit for bit, so that the sign of a zero counts.
 inline bool SameWide(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+#if !QV_WIDE_IS_NATIVE
+inline bool SameWide(wide::Wide a, long double b) { return SameWide(LongDoubleOf(a), b); }
+#endif
 
 // sin x in binary128 rounded once to the extended format, or nothing when
 // the binary128 value lies so close to a midpoint between two extended

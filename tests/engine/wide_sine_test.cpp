@@ -12,6 +12,13 @@
 #include <optional>
 #include <random>
 
+#include "wide/wide.hpp"
+
+// The reference is libquadmath's binary128 sine and the arguments are drawn
+// as x87 long doubles: these tests need an x86 build, whichever wide type the
+// engine computes in.
+#if QV_LONG_DOUBLE_IS_X87
+
 #include "sine_hard_cases.hpp"
 #include "sine_reference.hpp"
 
@@ -197,3 +204,5 @@ TEST(Rounding, DecidedOnlyAwayFromTheMidpoint) {
 
 }  // namespace
 }  // namespace quorvantel::engine
+
+#endif  // QV_LONG_DOUBLE_IS_X87

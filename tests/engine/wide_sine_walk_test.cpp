@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "wide/wide.hpp"
+
+// The reference is libquadmath's binary128 sine and the arguments are drawn
+// as x87 long doubles: these tests need an x86 build, whichever wide type the
+// engine computes in.
+#if QV_LONG_DOUBLE_IS_X87
+
 #include "sine_reference.hpp"
 
 namespace quorvantel::engine {
@@ -28,3 +35,5 @@ INSTANTIATE_TEST_SUITE_P(ArgumentBlocks, SineWalk, ::testing::Range(0, kBlocks))
 
 }  // namespace
 }  // namespace quorvantel::engine
+
+#endif  // QV_LONG_DOUBLE_IS_X87

@@ -258,17 +258,17 @@ TEST(WidePowersOfTen, AreTheNearestExtendedValues) {
     bool round_up = bit_at(bits - 65);
     // A tie would need every bit below the rounding bit to be zero; 5^n is odd,
     // so the lowest bit is set and ties cannot happen once bits exceed 65.
-    long double expected = 0.0L;
+    Wide expected{};
     if (round_up) {
       if (significand == UINT64_MAX) {
-        expected = std::ldexp(1.0L, bits + n);
+        expected = wide::WideLdexp(Wide{1.0}, bits + n);
       } else {
-        expected = std::ldexp(static_cast<long double>(significand + 1), bits - 64 + n);
+        expected = wide::WideLdexp(static_cast<Wide>(significand + 1), bits - 64 + n);
       }
     } else {
-      expected = std::ldexp(static_cast<long double>(significand), bits - 64 + n);
+      expected = wide::WideLdexp(static_cast<Wide>(significand), bits - 64 + n);
     }
-    EXPECT_EQ(kWidePowersOfTen[static_cast<std::size_t>(n)], expected) << "10^" << n;
+    EXPECT_TRUE(kWidePowersOfTen[static_cast<std::size_t>(n)] == expected) << "10^" << n;
   }
 }
 
