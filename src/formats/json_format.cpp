@@ -7,48 +7,15 @@
 
 #include "formats/output_format.hpp"
 #include "formats/record_fields.hpp"
+#include "formats/utf8_text.hpp"
 
 namespace quorvantel::formats {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, with
-// its code point in `code`; 0 when there is none.
-std::size_t Utf8Length(std::string_view text, unsigned& code) {
-  const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[index]); };
-  const unsigned lead = byte(0);
-  std::size_t length;
-  code = lead;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t index = 1; index < length; ++index) {
-    if ((byte(index) & 0xC0u) != 0x80u) return 0;
-    code = (code << 6) | (byte(index) & 0x3Fu);
-  }
-  if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return 0;
-  if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return 0;
-  return length;
-}
-
-// Characters a terminal could take as a control, or that reorder the line
-// around them: written as escapes although JSON would carry them as they are.
-bool Escaped(unsigned code) {
-  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
-         code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
-         (code >= 0x2066 && code <= 0x2069);
-}
+// Controls, and characters that act on a terminal or reorder the line around
+// them: written as escapes although JSON would carry most of them as they are.
+bool Escaped(char32_t code) { return code < 0x20 || code == 0x7F || DisturbsTheLine(code); }
 
 // A JSON string: controls and the characters above as \u escapes, a byte
 // that is not part of well-formed UTF-8 as U+FFFD (JSON text is Unicode).
@@ -58,8 +25,8 @@ void AppendString(std::string& out, std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
-    unsigned code = 0;
-    const std::size_t length = Utf8Length(text.substr(at), code);
+    char32_t code = 0;
+    const std::size_t length = Utf8SequenceAt(text.substr(at), code);
     if (length == 0) {
       out += "\\ufffd";
       ++at;
