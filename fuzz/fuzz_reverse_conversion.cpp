@@ -120,6 +120,9 @@ DateTriple AsTriple(const Civil& date) {
           static_cast<float>(date.year)};
 }
 
+constexpr Days kFirstExactYear = -4713;
+constexpr Days kLastExactYear = 9999;
+
 // A returned date as a civil day: whole, in the calendar, and its day number.
 Days CivilDayNumber(const DateTriple& date) {
   QV_REQUIRE(date.day >= 1 && date.day <= 31 && date.month >= 1 && date.month <= 12 &&
@@ -131,7 +134,10 @@ Days CivilDayNumber(const DateTriple& date) {
   const Days julian_day = JulianDayOf(civil);
   const Civil back = CivilOfDay(julian_day);
   QV_REQUIRE(back.day == civil.day && back.month == civil.month && back.year == civil.year);
-  if (civil.year >= engine::kWholeDateFirstYear && civil.year <= engine::kWholeDateLastYear) {
+  // The engine's integer day count is the civil calendar's for these years;
+  // further out it follows the binary32 rounding of the day numbers (a day
+  // early in some years before -11484), so it is no reference there.
+  if (civil.year >= kFirstExactYear && civil.year <= kLastExactYear) {
     QV_REQUIRE(engine::MidnightCount(static_cast<int>(civil.day), static_cast<int>(civil.month),
                                      static_cast<int>(civil.year)) +
                    2415020 ==
