@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 
-#include "scripting/command_line.hpp"
+#include "scripting/run_command_line.hpp"
 
 #if defined(__SANITIZE_THREAD__)
 #define QV_OWN_OPERATOR_NEW 0
@@ -65,40 +64,23 @@ void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std
 namespace quorvantel::scripting {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+// How many allocations the next run may make before they fail; negative:
+// all of them succeed.
+long allocations_granted = -1;
 
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char block[4096];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  return text;
+void ArmFailing() {
+  allocations_left.store(allocations_granted);
+  failing_armed.store(allocations_granted >= 0);
 }
 
-// Runs "quorvantel -" on `in`; with `allocations` not negative, that many
-// allocations succeed and every one after them fails.
-Outcome RunFailingAfter(std::FILE* in, const BatchSettings& settings, long allocations) {
-  char name[] = "quorvantel";
-  char dash[] = "-";
-  char* argv[] = {name, dash, nullptr};
-  std::rewind(in);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  Outcome run;
-  allocations_left.store(allocations);
-  failing_armed.store(allocations >= 0);
-  run.status = RunCommandLine(2, argv, in, out, err, settings);
-  failing_armed.store(false);
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  std::fclose(out);
-  std::fclose(err);
-  return run;
+void Disarm() { failing_armed.store(false); }
+
+// Runs "quorvantel -" on `input`; with `allocations` not negative, that many
+// allocations of the run succeed and every one after them fails.
+Outcome RunFailingAfter(const std::string& input, const BatchSettings& settings,
+                        long allocations) {
+  allocations_granted = allocations;
+  return RunWith({"-"}, input, false, settings, {ArmFailing, Disarm});
 }
 
 bool IsWholeLinesOf(const std::string& part, const std::string& whole) {
@@ -113,12 +95,13 @@ bool IsWholeLinesOf(const std::string& part, const std::string& whole) {
 TEST(CommandLine, WritesWhatWasConvertedWhenMemoryRunsOut) {
   if (!QV_OWN_OPERATOR_NEW) GTEST_SKIP() << "operator new cannot be replaced in this build";
   constexpr int kLines = 400;
-  std::FILE* in = std::tmpfile();
+  std::string input;
   for (int line = 0; line < kLines; ++line) {
     if (line % 7 == 3) {
-      std::fputs("1/x/2000\n", in);
+      input += "1/x/2000\n";
     } else {
-      std::fprintf(in, "%d/%d/%d\n", line % 28 + 1, line % 12 + 1, 1900 + line % 200);
+      input += std::to_string(line % 28 + 1) + "/" + std::to_string(line % 12 + 1) + "/" +
+            std::to_string(1900 + line % 200) + "\n";
     }
   }
   const std::string message = "quorvantel: Out of memory\n";
@@ -128,18 +111,20 @@ TEST(CommandLine, WritesWhatWasConvertedWhenMemoryRunsOut) {
     settings.limits.lines = 60;
     settings.limits.piece_lines = 12;
     const long before = allocations_made.load();
-    const Outcome whole = RunFailingAfter(in, settings, -1);
+    const Outcome whole = RunFailingAfter(input, settings, -1);
     const long per_run = allocations_made.load() - before;
     ASSERT_EQ(whole.status, kStatusSomeFailed);
     const long step = std::max(1L, 2 * per_run / kLines);
     std::size_t previous_part = 0;
     std::size_t longest_jump = 0;
     bool reached_the_end = false;
+    bool ran_out = false;
     for (long allocations = 0; !reached_the_end && allocations <= 2 * per_run;
          allocations += step) {
-      const Outcome run = RunFailingAfter(in, settings, allocations);
+      const Outcome run = RunFailingAfter(input, settings, allocations);
       reached_the_end = run.out == whole.out && run.err == whole.err;
       if (!reached_the_end) {
+        ran_out = true;
         ASSERT_EQ(run.status, kStatusSomeFailed) << allocations;
         ASSERT_GE(run.err.size(), message.size()) << allocations;
         EXPECT_EQ(run.err.substr(run.err.size() - message.size()), message) << allocations;
@@ -155,12 +140,12 @@ TEST(CommandLine, WritesWhatWasConvertedWhenMemoryRunsOut) {
       previous_part = run.out.size();
     }
     EXPECT_TRUE(reached_the_end) << workers << " workers";
+    EXPECT_TRUE(ran_out) << workers << " workers: no run ran out of memory";
     if (workers == 1) {
       // A result line is about 30 bytes; a piece is 12 lines.
       EXPECT_LT(longest_jump, 8u * 32u);
     }
   }
-  std::fclose(in);
 }
 
 }  // namespace

@@ -10,50 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "scripting/command_line.hpp"
+#include "scripting/run_command_line.hpp"
 
 namespace quorvantel::scripting {
 namespace {
-
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char block[4096];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  return text;
-}
-
-Ran RunWith(std::vector<std::string> arguments, std::string_view input = {}) {
-  arguments.insert(arguments.begin(), "quorvantel");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::FILE* in = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  Ran run;
-  run.status = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), in, out, err);
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  std::fclose(in);
-  std::fclose(out);
-  std::fclose(err);
-  return run;
-}
 
 TEST(IcuCompare, PutsTheReckoningBesideEachIcuCalendar) {
   const struct {
@@ -104,7 +68,7 @@ TEST(IcuCompare, PutsTheReckoningBesideEachIcuCalendar) {
   std::string input;
   std::string expected;
   for (const auto& compared : cases) {
-    const Ran run = RunWith({"--compare", compared.date});
+    const Outcome run = RunWith({"--compare", compared.date});
     EXPECT_EQ(run.status, kStatusConverted) << compared.date << run.err;
     EXPECT_EQ(run.out, std::string(compared.line) + "\n");
     input += compared.date;
@@ -112,13 +76,13 @@ TEST(IcuCompare, PutsTheReckoningBesideEachIcuCalendar) {
     expected += std::string(compared.line) + "\n";
   }
   // The same lines from standard input.
-  const Ran batch = RunWith({"--compare", "-"}, input);
+  const Outcome batch = RunWith({"--compare", "-"}, input);
   EXPECT_EQ(batch.status, kStatusConverted) << batch.err;
   EXPECT_EQ(batch.out, expected);
 }
 
 TEST(IcuCompare, RefusesWhatIsNotADateAndOtherDirections) {
-  const Ran bad = RunWith({"--compare", "15/3/2024", "x", "1/1/2000"});
+  const Outcome bad = RunWith({"--compare", "15/3/2024", "x", "1/1/2000"});
   EXPECT_EQ(bad.status, kStatusSomeFailed);
   EXPECT_EQ(bad.err, "quorvantel: \"x\": Redo from start\n");
   EXPECT_EQ(bad.out.substr(0, 11), "15/03/2024\t");
@@ -126,7 +90,7 @@ TEST(IcuCompare, RefusesWhatIsNotADateAndOtherDirections) {
   EXPECT_EQ(RunWith({"--compare", "--from-hegira", "1/9/1445"}).status, kStatusUsageError);
   EXPECT_EQ(RunWith({"--compare", "--calendar=civil", "1/9/1445"}).status, kStatusUsageError);
   // Given only options, the program compares today.
-  const Ran today = RunWith({"--compare"});
+  const Outcome today = RunWith({"--compare"});
   EXPECT_EQ(today.status, kStatusConverted) << today.err;
   EXPECT_NE(today.out.find("\tquorvantel="), std::string::npos);
   EXPECT_EQ(RunWith({"--compare", "--format=json", "15/3/2024"}).status, kStatusUsageError);
@@ -155,7 +119,7 @@ TEST(IcuCalendarOption, ConvertsInTheNamedCalendarAndNamesIt) {
        "25/11/2174\tFRIDAY\t30/12/1600\tumm-al-qura\n"},
   };
   for (const auto& converted : cases) {
-    const Ran run = RunWith(converted.arguments);
+    const Outcome run = RunWith(converted.arguments);
     EXPECT_EQ(run.status, kStatusConverted) << converted.arguments[0] << run.err;
     EXPECT_EQ(run.out, converted.out) << converted.arguments[0];
   }
@@ -188,12 +152,12 @@ TEST(IcuCalendarOption, RefusesDatesOutsideTheUmmAlQuraTableAndDaysNoCalendarHas
        "quorvantel: \"1/1/0\": ICU's calendars are asked only about the years 1 to 9999\n"},
   };
   for (const auto& refused : cases) {
-    const Ran run = RunWith(refused.arguments);
+    const Outcome run = RunWith(refused.arguments);
     EXPECT_EQ(run.status, kStatusSomeFailed) << refused.arguments.back();
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, refused.err);
   }
-  const Ran unknown = RunWith({"--calendar=hijri", "1/1/2000"});
+  const Outcome unknown = RunWith({"--calendar=hijri", "1/1/2000"});
   EXPECT_EQ(unknown.status, kStatusUsageError);
   EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),
             "quorvantel: unknown calendar \"hijri\"");

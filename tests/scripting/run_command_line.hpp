@@ -26,10 +26,19 @@ inline std::string ReadAll(std::FILE* file) {
   return text;
 }
 
+// Called just before and just after the run itself, when the arguments and
+// the files are made and their texts not yet read: a test that counts or
+// fails allocations sees only those of the run.
+struct AroundRun {
+  void (*before)() = nullptr;
+  void (*after)() = nullptr;
+};
+
 // Runs the command line with `input` as standard input, given through a real
 // file (read through its descriptor) or an in-memory stream (no descriptor).
 inline Outcome RunWith(std::vector<std::string> arguments, std::string_view input = {},
-                       bool in_memory = false, const BatchSettings& settings = {}) {
+                       bool in_memory = false, const BatchSettings& settings = {},
+                       AroundRun around = {}) {
   arguments.insert(arguments.begin(), "quorvantel");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -47,8 +56,10 @@ inline Outcome RunWith(std::vector<std::string> arguments, std::string_view inpu
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   Outcome run;
+  if (around.before != nullptr) around.before();
   run.status =
       RunCommandLine(static_cast<int>(arguments.size()), argv.data(), in, out, err, settings);
+  if (around.after != nullptr) around.after();
   run.out = ReadAll(out);
   run.err = ReadAll(err);
   std::fclose(in);
