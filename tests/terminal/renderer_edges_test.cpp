@@ -9,39 +9,10 @@
 #include <string>
 
 #include "terminal/renderer.hpp"
-#include "tty_driver/emulated_terminal.hpp"
+#include "terminal/renderer_test_support.hpp"
 
 namespace quorvantel::terminal {
-
-using console::CellOffset;
-using console::CursorShape;
-using console::CursorView;
-using console::kColumns;
-using console::kRows;
-using console::ScreenMemory;
 namespace {
-
-using testing::EmulatedTerminal;
-
-// The screen memory as the console starts it: blanks in light grey.
-ScreenMemory FreshScreen() {
-  ScreenMemory screen{};
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      screen[CellOffset(row, column)] = ' ';
-      screen[CellOffset(row, column) + 1] = 7;
-    }
-  }
-  return screen;
-}
-
-void Put(ScreenMemory& screen, int row, int column, std::string_view text, std::uint8_t attribute) {
-  for (const char c : text) {
-    screen[CellOffset(row, column)] = static_cast<std::uint8_t>(c);
-    screen[CellOffset(row, column) + 1] = attribute;
-    ++column;
-  }
-}
 
 // The user's screen: a line of text on every row.
 void FeedUserText(EmulatedTerminal& terminal) {

@@ -6,21 +6,10 @@
 #include <string>
 
 #include "terminal/glyphs.hpp"
-#include "tty_driver/emulated_terminal.hpp"
-#include "tty_driver/pattern.hpp"
+#include "terminal/renderer_test_support.hpp"
 
 namespace quorvantel::terminal {
-
-using console::CellOffset;
-using console::CursorShape;
-using console::CursorView;
-using console::kColumns;
-using console::kRows;
-using console::ScreenMemory;
 namespace {
-
-using testing::EmulatedCell;
-using testing::EmulatedTerminal;
 
 // The palette index a PC colour shows as: ANSI order, bright ones from 8.
 int PaletteIndex(int pc) {
@@ -51,12 +40,6 @@ void ExpectShows(const EmulatedTerminal& terminal, const ScreenMemory& screen, i
       }
     }
   }
-}
-
-ScreenMemory Pattern() {
-  ScreenMemory screen{};
-  testing::FillPattern(screen);
-  return screen;
 }
 
 constexpr CursorView kUnderlineAt5x10{5, 10, CursorShape::kUnderline};
