@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "day_sets.hpp"
 #include "engine/conversion.hpp"
 
 #ifdef QV_BENCH_WITH_ICU
@@ -22,49 +22,19 @@
 
 namespace {
 
+using quorvantel::bench::Day;
 using quorvantel::engine::Conversion;
 using quorvantel::engine::Converter;
-using quorvantel::engine::DateTriple;
-using quorvantel::engine::Real;
 
-struct Day {
-  DateTriple date;
-  double icu_time;  // milliseconds since 1970 at noon UTC of the same day
-};
-
-Day DayOfNumber(Real day_number) {
-  // Julian Date of the noon of the day, then ICU's epoch 1 January 1970.
-  const double julian_noon = static_cast<double>(day_number) + 0.5 + 2415020.0;
-  return Day{quorvantel::engine::DateOfDayNumber(day_number),
-             (julian_noon - 2440587.5) * 86400000.0};
-}
-
+// Every day of 1900 to 2100, and 200,000 pseudo-random days of the years 1
+// to 9999.
 const std::vector<Day>& Days1900To2100() {
-  static const std::vector<Day> days = [] {
-    std::vector<Day> result;
-    const Real first = quorvantel::engine::DayNumberOfDate(1, 1, 1900);
-    const Real last = quorvantel::engine::DayNumberOfDate(31, 12, 2100);
-    for (Real n = first; n <= last; n += 1) result.push_back(DayOfNumber(n));
-    return result;
-  }();
+  static const std::vector<Day> days = quorvantel::bench::EveryDayOfYears(1900, 2100);
   return days;
 }
 
 const std::vector<Day>& RandomDays() {
-  static const std::vector<Day> days = [] {
-    constexpr int kCount = 200000;
-    const auto first =
-        static_cast<std::int32_t>(quorvantel::engine::DayNumberOfDate(1, 1, 1) - 0.5f);
-    const auto last =
-        static_cast<std::int32_t>(quorvantel::engine::DayNumberOfDate(31, 12, 9999) - 0.5f);
-    std::mt19937 random(20240305);
-    std::uniform_int_distribution<std::int32_t> pick(first, last);
-    std::vector<Day> result;
-    result.reserve(kCount);
-    for (int i = 0; i < kCount; ++i)
-      result.push_back(DayOfNumber(static_cast<Real>(pick(random)) + 0.5f));
-    return result;
-  }();
+  static const std::vector<Day> days = quorvantel::bench::RandomDaysOfYears(1, 9999, 20240305);
   return days;
 }
 
@@ -121,7 +91,7 @@ void IcuConvertAll(benchmark::State& state, const std::vector<Day>& days) {
   }
   for (auto _ : state) {
     for (const Day& day : days) {
-      calendar->setTime(day.icu_time, status);
+      calendar->setTime(day.icu_millis, status);
       const std::int32_t year = calendar->get(UCAL_YEAR, status);
       const std::int32_t month = calendar->get(UCAL_MONTH, status);
       const std::int32_t date = calendar->get(UCAL_DATE, status);

@@ -34,10 +34,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "day_sets.hpp"
 #include "engine/conversion.hpp"
 #include "engine/day_number.hpp"
 #include "engine/fault.hpp"
@@ -45,58 +45,12 @@
 namespace {
 
 using quorvantel::Fault;
+using quorvantel::bench::Day;
+using quorvantel::bench::JdnOfCivilDate;
 using quorvantel::engine::Conversion;
 using quorvantel::engine::Converter;
-using quorvantel::engine::MiladiDate;
 using quorvantel::engine::Real;
 using quorvantel::engine::Weekday;
-
-// ---------------------------------------------------------------------------
-// Civil days by Julian Day Number (the day that begins at the midnight of
-// Julian Date JDN − 0.5), in integers, apart from the engine's own arithmetic.
-
-constexpr std::int64_t kFirstGregorianJdn = 2299161;  // 15 October 1582
-
-struct CivilDate {
-  int year;  // historical: −1 is the year before 1
-  int month;
-  int day;
-};
-
-CivilDate CivilDateOfJdn(std::int64_t jdn) {
-  std::int64_t f = jdn + 1401;
-  if (jdn >= kFirstGregorianJdn) f += (((4 * jdn + 274277) / 146097) * 3) / 4 - 38;
-  const std::int64_t e = 4 * f + 3;
-  const std::int64_t h = 5 * ((e % 1461) / 4) + 2;
-  const int day = static_cast<int>((h % 153) / 5 + 1);
-  const int month = static_cast<int>((h / 153 + 2) % 12 + 1);
-  const int astronomical = static_cast<int>(e / 1461 - 4716 + (12 + 2 - month) / 12);
-  return CivilDate{astronomical <= 0 ? astronomical - 1 : astronomical, month, day};
-}
-
-std::int64_t JdnOfCivilDate(int year, int month, int day) {
-  const std::int64_t astronomical = year < 0 ? year + 1 : year;
-  const std::int64_t a = (14 - month) / 12;
-  const std::int64_t y = astronomical + 4800 - a;
-  const std::int64_t m = month + 12 * a - 3;
-  const std::int64_t common = day + (153 * m + 2) / 5 + 365 * y + y / 4;
-  const bool gregorian =
-      year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
-  return gregorian ? common - y / 100 + y / 400 - 32045 : common - 32083;
-}
-
-struct Day {
-  MiladiDate date;
-  std::int64_t jdn;
-  double icu_millis;  // noon of the day, GMT, in milliseconds since 1970
-};
-
-Day DayOfJdn(std::int64_t jdn) {
-  const CivilDate civil = CivilDateOfJdn(jdn);
-  return Day{MiladiDate{static_cast<Real>(civil.day), static_cast<Real>(civil.month),
-                        static_cast<Real>(civil.year)},
-             jdn, static_cast<double>(jdn - 2440588) * 86400000.0 + 43200000.0};
-}
 
 // ---------------------------------------------------------------------------
 // The engine's results, a table of them by day, and the day sets.
@@ -187,25 +141,17 @@ void Prepare(DaySet& set) {
 DaySet EveryDay1900To2100() {
   DaySet set;
   set.name = "A_1900_2100";
-  const std::int64_t first = JdnOfCivilDate(1900, 1, 1);
-  const std::int64_t last = JdnOfCivilDate(2100, 12, 31);
-  for (std::int64_t jdn = first; jdn <= last; ++jdn) set.days.push_back(DayOfJdn(jdn));
-  set.first_jdn = first;
+  set.days = quorvantel::bench::EveryDayOfYears(1900, 2100);
+  set.first_jdn = JdnOfCivilDate(1900, 1, 1);
   Prepare(set);
   return set;
 }
 
 DaySet RandomDays(const char* name, int first_year, std::uint32_t seed) {
-  constexpr int kCount = 200000;
   DaySet set;
   set.name = name;
-  const std::int64_t first = JdnOfCivilDate(first_year, 1, 1);
-  const std::int64_t last = JdnOfCivilDate(9999, 12, 31);
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<std::int64_t> pick(first, last);
-  set.days.reserve(kCount);
-  for (int i = 0; i < kCount; ++i) set.days.push_back(DayOfJdn(pick(random)));
-  set.first_jdn = first;
+  set.days = quorvantel::bench::RandomDaysOfYears(first_year, 9999, seed);
+  set.first_jdn = JdnOfCivilDate(first_year, 1, 1);
   Prepare(set);
   return set;
 }
