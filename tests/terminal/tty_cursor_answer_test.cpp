@@ -14,8 +14,6 @@
 
 #include <string>
 
-#include "terminal/glyphs.hpp"
-#include "tty_driver/pattern.hpp"
 #include "tty_driver/pty_session.hpp"
 
 namespace quorvantel::terminal {
@@ -24,19 +22,11 @@ using console::kColumns;
 using console::kRows;
 namespace {
 
+using testing::kXterm;
+using testing::PatternRow;
 using testing::PtySession;
 
-const PtySession::Environment kXterm{{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
 const std::string kAnswer = "\x1b[1;5R";
-
-std::string PatternRow(int row) {
-  std::string text;
-  for (int column = 1; column <= kColumns; ++column) {
-    testing::EmulatedTerminal::AppendUtf8(GlyphCodePoint(testing::PatternCode(row, column)), text);
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // Starts the driver with the user's cursor at (1, 5) on a terminal that
 // holds its answers back, and waits for the first frame. By then the driver

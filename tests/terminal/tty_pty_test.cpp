@@ -17,9 +17,9 @@ using console::kColumns;
 using console::kRows;
 namespace {
 
+using testing::kXterm;
+using testing::PatternRow;
 using testing::PtySession;
-
-const PtySession::Environment kXterm{{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
 
 PtySession::Environment With(PtySession::Environment environment, const std::string& name,
                              const std::string& value) {
@@ -28,16 +28,6 @@ PtySession::Environment With(PtySession::Environment environment, const std::str
 }
 
 int PaletteIndex(int pc) { return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
-
-// The row of the driver's pattern as the terminal should show it.
-std::string PatternRow(int row) {
-  std::string text;
-  for (int column = 1; column <= kColumns; ++column) {
-    testing::EmulatedTerminal::AppendUtf8(GlyphCodePoint(testing::PatternCode(row, column)), text);
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // Starts the driver with the user's text on the screen and the cursor at
 // (7, 3), waits until the pattern is drawn, and has the driver show the

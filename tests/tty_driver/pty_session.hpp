@@ -7,6 +7,9 @@
 
 #include "support/pty_process.hpp"
 #include "support/screen_session.hpp"
+#include "terminal/glyphs.hpp"
+#include "tty_driver/emulated_terminal.hpp"
+#include "tty_driver/pattern.hpp"
 
 namespace quorvantel::terminal::testing {
 
@@ -69,5 +72,18 @@ class PtySession : public quorvantel::testing::ScreenSession {
 
   std::size_t bytes_received() const { return output().size(); }
 };
+
+// A terminal the driver knows, in UTF-8.
+inline const Environment kXterm{{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
+
+// The row of the driver's pattern as the terminal should show it.
+inline std::string PatternRow(int row) {
+  std::string text;
+  for (int column = 1; column <= kColumns; ++column) {
+    EmulatedTerminal::AppendUtf8(GlyphCodePoint(PatternCode(row, column)), text);
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
 
 }  // namespace quorvantel::terminal::testing
