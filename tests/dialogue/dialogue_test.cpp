@@ -339,36 +339,12 @@ TEST_F(DialogueTest, SnapshotRemovedBeforeShutdownLeavesTheForm) {
 }
 
 // The system's files, except that the disk fills up after half of every write.
-class FullDisk : public SnapshotFiles {
+class FullDisk : public snapshot_testing::RealFiles {
  public:
-  int CurrentDirectory() override { return system_.CurrentDirectory(); }
-  int Open(const std::string& path, OpenMode mode, int& handle) override {
-    return system_.Open(path, mode, handle);
-  }
-  int Facts(int handle, FileFacts& facts) override { return system_.Facts(handle, facts); }
-  int FactsOfName(const std::string& path, FileFacts& facts) override {
-    return system_.FactsOfName(path, facts);
-  }
-  int Lock(int handle, LockMode mode) override { return system_.Lock(handle, mode); }
-  int ReadAt(int handle, std::uint64_t position, void* bytes, std::size_t count,
-             std::size_t& moved) override {
-    return system_.ReadAt(handle, position, bytes, count, moved);
-  }
-  int Read(int handle, void* bytes, std::size_t count, std::size_t& moved) override {
-    return system_.Read(handle, bytes, count, moved);
-  }
   int Write(int handle, const void* bytes, std::size_t count, std::size_t& moved) override {
-    const int answer = system_.Write(handle, bytes, count / 2, moved);
+    const int answer = real_.Write(handle, bytes, count / 2, moved);
     return answer != 0 ? answer : ENOSPC;
   }
-  int Truncate(int handle, std::uint64_t length) override {
-    return system_.Truncate(handle, length);
-  }
-  int Close(int handle) override { return system_.Close(handle); }
-  int Remove(const std::string& path) override { return system_.Remove(path); }
-
- private:
-  SnapshotFiles& system_ = SystemSnapshotFiles();
 };
 
 TEST_F(DialogueTest, FullDiskEndsTheRunBeforeAnythingIsDrawn) {

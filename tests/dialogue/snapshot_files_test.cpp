@@ -83,7 +83,7 @@ TEST(SnapshotErrorNumbers, FollowTheSystemsCodeAndTheFailingStep) {
 
 // The real file layer with failures put in where a test asks for them. It
 // also counts the handles still open, which must be none after any call.
-class FaultyFiles final : public SnapshotFiles {
+class FaultyFiles final : public RealFiles {
  public:
   int current_directory_error = 0;
   int open_error = 0;
@@ -109,7 +109,6 @@ class FaultyFiles final : public SnapshotFiles {
     if (code == 0) handles_.insert(handle);
     return code;
   }
-  int Facts(int handle, FileFacts& facts) override { return real_.Facts(handle, facts); }
   int FactsOfName(const std::string& path, FileFacts& facts) override {
     if (before_facts_of_name) std::exchange(before_facts_of_name, nullptr)();
     const int code = real_.FactsOfName(path, facts);
@@ -118,10 +117,6 @@ class FaultyFiles final : public SnapshotFiles {
   }
   int Lock(int handle, LockMode mode) override {
     return lock_error != 0 ? lock_error : real_.Lock(handle, mode);
-  }
-  int ReadAt(int handle, std::uint64_t position, void* bytes, std::size_t count,
-             std::size_t& moved) override {
-    return real_.ReadAt(handle, position, bytes, count, moved);
   }
   int Read(int handle, void* bytes, std::size_t count, std::size_t& moved) override {
     moved = 0;
@@ -148,7 +143,6 @@ class FaultyFiles final : public SnapshotFiles {
   }
 
  private:
-  SnapshotFiles& real_ = SystemSnapshotFiles();
   std::set<int> handles_;
 };
 

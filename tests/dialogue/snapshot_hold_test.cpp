@@ -109,36 +109,16 @@ TEST_F(SnapshotHoldTest, AtShutdownTheSavedFileIsKnownByWhatItIsNotByWhatItHolds
 }
 
 // The real file layer, with a disk that is full after `room` more bytes.
-class DiskFillingUp final : public SnapshotFiles {
+class DiskFillingUp final : public RealFiles {
  public:
   explicit DiskFillingUp(std::size_t room) : room_(room) {}
-  int CurrentDirectory() override { return real_.CurrentDirectory(); }
-  int Open(const std::string& path, OpenMode mode, int& handle) override {
-    return real_.Open(path, mode, handle);
-  }
-  int Facts(int handle, FileFacts& facts) override { return real_.Facts(handle, facts); }
-  int FactsOfName(const std::string& path, FileFacts& facts) override {
-    return real_.FactsOfName(path, facts);
-  }
-  int Lock(int handle, LockMode mode) override { return real_.Lock(handle, mode); }
-  int ReadAt(int handle, std::uint64_t position, void* bytes, std::size_t count,
-             std::size_t& moved) override {
-    return real_.ReadAt(handle, position, bytes, count, moved);
-  }
-  int Read(int handle, void* bytes, std::size_t count, std::size_t& moved) override {
-    return real_.Read(handle, bytes, count, moved);
-  }
   int Write(int handle, const void* bytes, std::size_t count, std::size_t& moved) override {
     const int code = real_.Write(handle, bytes, std::min(count, room_), moved);
     room_ -= moved;
     return code != 0 ? code : moved < count ? ENOSPC : 0;
   }
-  int Truncate(int handle, std::uint64_t length) override { return real_.Truncate(handle, length); }
-  int Close(int handle) override { return real_.Close(handle); }
-  int Remove(const std::string& path) override { return real_.Remove(path); }
 
  private:
-  SnapshotFiles& real_ = SystemSnapshotFiles();
   std::size_t room_;
 };
 

@@ -115,6 +115,37 @@ inline bool GuardIntact(const GuardedScreen& guarded) {
   return true;
 }
 
+// The system's file layer, for a test to derive from and change a call or a
+// few: every call it leaves alone goes to the real files.
+class RealFiles : public SnapshotFiles {
+ public:
+  int CurrentDirectory() override { return real_.CurrentDirectory(); }
+  int Open(const std::string& path, OpenMode mode, int& handle) override {
+    return real_.Open(path, mode, handle);
+  }
+  int Facts(int handle, FileFacts& facts) override { return real_.Facts(handle, facts); }
+  int FactsOfName(const std::string& path, FileFacts& facts) override {
+    return real_.FactsOfName(path, facts);
+  }
+  int Lock(int handle, LockMode mode) override { return real_.Lock(handle, mode); }
+  int ReadAt(int handle, std::uint64_t position, void* bytes, std::size_t count,
+             std::size_t& moved) override {
+    return real_.ReadAt(handle, position, bytes, count, moved);
+  }
+  int Read(int handle, void* bytes, std::size_t count, std::size_t& moved) override {
+    return real_.Read(handle, bytes, count, moved);
+  }
+  int Write(int handle, const void* bytes, std::size_t count, std::size_t& moved) override {
+    return real_.Write(handle, bytes, count, moved);
+  }
+  int Truncate(int handle, std::uint64_t length) override { return real_.Truncate(handle, length); }
+  int Close(int handle) override { return real_.Close(handle); }
+  int Remove(const std::string& path) override { return real_.Remove(path); }
+
+ protected:
+  SnapshotFiles& real_ = SystemSnapshotFiles();
+};
+
 // Runs `body` in a child process and answers its exit status (the child's
 // own answer, 0 to 255), or -1 when it did not end normally.
 template <typename Body>
