@@ -17,29 +17,28 @@ if(TARGET test_terminal)
     QV_TTY_DRIVER="$<TARGET_FILE:qv_tty_driver>")
 endif()
 
+# A test program that runs the program itself; each *.cpp in tests/<folder>/
+# joins it.
+function(qv_program_tests target folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE qv_flags GTest::gtest GTest::gtest_main)
+  if(UTIL_LIBRARY)
+    target_link_libraries(${target} PRIVATE ${UTIL_LIBRARY})
+  endif()
+  add_dependencies(${target} quorvantel)
+  target_compile_definitions(${target} PRIVATE QV_PROGRAM="$<TARGET_FILE:quorvantel>")
+  qv_discover_tests(${target} LABEL pty)
+endfunction()
+
 # The program itself on a pseudo-terminal, seen through libvterm, each run in
-# a fresh directory; each *.cpp in tests/e2e/ joins it.
-file(GLOB e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*.cpp)
-add_executable(test_e2e ${e2e_sources})
+# a fresh directory.
+qv_program_tests(test_e2e e2e)
 # (The program's own headers only for the form's layout table and the version.)
-target_include_directories(test_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(test_e2e PRIVATE qv_flags qv_version GTest::gtest GTest::gtest_main ${VTERM_LIBRARY})
-if(UTIL_LIBRARY)
-  target_link_libraries(test_e2e PRIVATE ${UTIL_LIBRARY})
-endif()
-add_dependencies(test_e2e quorvantel)
-target_compile_definitions(test_e2e PRIVATE QV_PROGRAM="$<TARGET_FILE:quorvantel>")
-qv_discover_tests(test_e2e LABEL pty)
+target_include_directories(test_e2e PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(test_e2e PRIVATE qv_version ${VTERM_LIBRARY})
 
 # The whole program fed random input and signals, on a pseudo-terminal and
 # through pipes, each run in a fresh directory.
-file(GLOB robustness_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/robustness/*.cpp)
-add_executable(test_robustness ${robustness_sources})
-target_include_directories(test_robustness PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_robustness PRIVATE qv_flags GTest::gtest GTest::gtest_main)
-if(UTIL_LIBRARY)
-  target_link_libraries(test_robustness PRIVATE ${UTIL_LIBRARY})
-endif()
-add_dependencies(test_robustness quorvantel)
-target_compile_definitions(test_robustness PRIVATE QV_PROGRAM="$<TARGET_FILE:quorvantel>")
-qv_discover_tests(test_robustness LABEL pty)
+qv_program_tests(test_robustness robustness)
