@@ -77,8 +77,7 @@ void Disarm() { failing_armed.store(false); }
 
 // Runs "quorvantel -" on `input`; with `allocations` not negative, that many
 // allocations of the run succeed and every one after them fails.
-Outcome RunFailingAfter(const std::string& input, const BatchSettings& settings,
-                        long allocations) {
+Outcome RunFailingAfter(const std::string& input, const BatchSettings& settings, long allocations) {
   allocations_granted = allocations;
   return RunWith({"-"}, input, false, settings, {ArmFailing, Disarm});
 }
@@ -101,7 +100,7 @@ TEST(CommandLine, WritesWhatWasConvertedWhenMemoryRunsOut) {
       input += "1/x/2000\n";
     } else {
       input += std::to_string(line % 28 + 1) + "/" + std::to_string(line % 12 + 1) + "/" +
-            std::to_string(1900 + line % 200) + "\n";
+               std::to_string(1900 + line % 200) + "\n";
     }
   }
   const std::string message = "quorvantel: Out of memory\n";

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the terminal driver on a pseudo-terminal and shows what it writes in
 // an emulated terminal (support/screen_session.hpp), or with both standard
-// streams pipes and no terminal at all.
+// streams pipes and no terminal at all; and the rows of the driver's pattern
+// as that terminal should show them.
 
 #include <string>
 
