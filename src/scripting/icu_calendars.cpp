@@ -52,7 +52,7 @@ struct CalendarFunctions {
 
 // A program linked with ICU itself calls it directly.
 std::string LoadCalendarFunctions(const char*, CalendarFunctions& functions) {
-  functions = {&ucal_open, &ucal_close,     &ucal_clear, &ucal_set,
+  functions = {&ucal_open,      &ucal_close,     &ucal_clear, &ucal_set,
                &ucal_getMillis, &ucal_setMillis, &ucal_get};
   return {};
 }
@@ -74,8 +74,8 @@ bool Find(void* library, const char* name, Function& function, std::string& prob
 }
 
 // Loads `library` and takes the functions from it; returns why not, or
-// nothing. The library stays loaded until the program ends: ICU keeps
-// caches of its own among the calendars it made.
+// nothing. A library that has them stays loaded until the program ends:
+// ICU keeps caches of its own among the calendars it made.
 std::string LoadCalendarFunctions(const char* library, CalendarFunctions& functions) {
   void* const handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
@@ -94,6 +94,8 @@ std::string LoadCalendarFunctions(const char* library, CalendarFunctions& functi
       Find(handle, QV_ICU_NAME(ucal_setMillis), found.set_millis, problem) &&
       Find(handle, QV_ICU_NAME(ucal_get), found.get, problem)) {
     functions = found;
+  } else {
+    dlclose(handle);
   }
   return problem;
 }
@@ -225,7 +227,8 @@ struct IcuCalendars::Calendars {
   // calendar on 15 October 1582, as the program does.
   Calendar miladi{icu, "en@calendar=gregorian"};
   std::array<Calendar, kIcuCalendars.size()> hegira = {
-      Calendar{icu, LocaleOf(IcuCalendar::kUmmAlQura)}, Calendar{icu, LocaleOf(IcuCalendar::kCivil)},
+      Calendar{icu, LocaleOf(IcuCalendar::kUmmAlQura)},
+      Calendar{icu, LocaleOf(IcuCalendar::kCivil)},
       Calendar{icu, LocaleOf(IcuCalendar::kAstronomical)}};
 
   Calendar& Of(IcuCalendar calendar) { return hegira[static_cast<std::size_t>(calendar)]; }

@@ -235,8 +235,8 @@ TEST(IcuLoading, ALibraryThatIsNotThereOrIsNotIcuLeavesNoCalendars) {
     const char* problem;  // how the problem begins
     const char* names;    // what it names
   } cases[] = {
-      {"libicui18n.so.0.quorvantel-test", "ICU could not be loaded: ",
-       "libicui18n.so.0.quorvantel-test"},
+      {"libicui18n.so.0.quorvantel-test",
+       "ICU could not be loaded: ", "libicui18n.so.0.quorvantel-test"},
       // The C library is there but has no calendars.
       {"libc.so.6", "ICU's calendars are not in ICU's library: ", "ucal_open"},
   };
@@ -253,8 +253,8 @@ TEST(IcuLoading, ALibraryThatIsNotThereOrIsNotIcuLeavesNoCalendars) {
 
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = RunCalendarLines(std::nullopt, Direction::kToHegira, {"15/3/2024"},
-                                        stdin, out, err, refused.library);
+    const int status = RunCalendarLines(std::nullopt, Direction::kToHegira, {"15/3/2024"}, stdin,
+                                        out, err, refused.library);
     EXPECT_EQ(status, kStatusSomeFailed);
     EXPECT_EQ(ReadAll(out), "");
     EXPECT_EQ(ReadAll(err), "quorvantel: " + problem + "\n");

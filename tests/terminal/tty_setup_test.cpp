@@ -16,11 +16,21 @@ TEST(LocaleName, SaysUtf8OnlyInItsCodeset) {
     const char* name;
     bool utf8;
   } cases[] = {
-      {"en_US.UTF-8", true},       {"C.utf8", true},         {"de_DE.utf-8@euro", true},
-      {"tr_TR.Utf_8", true},       {"C.UTF-8@x", true},      {"en_US", false},
-      {"C", false},                {"POSIX", false},         {"en_US.ISO-8859-1", false},
-      {"en_US.UTF-16", false},     {"UTF-8", false},         {"fr_FR@euro.UTF-8", false},
-      {"en_US.", false},           {"", false},              {"en_US.UTF-8x", false},
+      {"en_US.UTF-8", true},
+      {"C.utf8", true},
+      {"de_DE.utf-8@euro", true},
+      {"tr_TR.Utf_8", true},
+      {"C.UTF-8@x", true},
+      {"en_US", false},
+      {"C", false},
+      {"POSIX", false},
+      {"en_US.ISO-8859-1", false},
+      {"en_US.UTF-16", false},
+      {"UTF-8", false},
+      {"fr_FR@euro.UTF-8", false},
+      {"en_US.", false},
+      {"", false},
+      {"en_US.UTF-8x", false},
   };
   for (const auto& locale : cases) {
     EXPECT_EQ(LocaleNameSaysUtf8(locale.name), locale.utf8) << locale.name;
@@ -69,8 +79,8 @@ TEST(LocaleName, TheSetupTakesTheFirstVariableThatIsSet) {
     const char* lang;
     bool utf8;
   } cases[] = {
-      {"xx_XX.UTF-8", "C", "C", true},   // not installed, but it says UTF-8
-      {"", "xx_XX.UTF-8", "C", true},    // an empty LC_ALL counts as unset
+      {"xx_XX.UTF-8", "C", "C", true},  // not installed, but it says UTF-8
+      {"", "xx_XX.UTF-8", "C", true},   // an empty LC_ALL counts as unset
       {nullptr, "C", "xx_XX.UTF-8", false},
       {nullptr, nullptr, "xx_XX.utf8", true},
       {"POSIX", "xx_XX.UTF-8", nullptr, false},
