@@ -18,7 +18,9 @@ case "$mode" in
 esac
 
 # The program: CMake and Ninja, a C++20 compiler, the terminfo library and
-# ICU (the official Islamic calendars beside the program's reckoning).
+# ICU (the official Islamic calendars beside the program's reckoning: the
+# program is built against ICU's headers and loads ICU's library, libicu72,
+# only for --calendar and --compare).
 needed=(cmake ninja-build g++ libncurses-dev libicu-dev)
 if [ "$mode" = test ]; then
   # The tests (GoogleTest, the libvterm screen model, tmux), the benchmarks

@@ -33,8 +33,9 @@ void Refuse(std::string_view text, unsigned long line_number, std::string_view r
 
 }  // namespace
 
-CalendarLines::CalendarLines(std::optional<IcuCalendar> calendar, Direction direction)
-    : calendar_(calendar), direction_(direction) {}
+CalendarLines::CalendarLines(std::optional<IcuCalendar> calendar, Direction direction,
+                             const char* icu_library)
+    : calendar_(calendar), direction_(direction), calendars_(icu_library) {}
 
 void CalendarLines::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
@@ -205,10 +206,10 @@ class CalendarRun {
 
 int RunCalendarLines(std::optional<IcuCalendar> calendar, Direction direction,
                      const std::vector<std::string_view>& operands, std::FILE* in, std::FILE* out,
-                     std::FILE* err) {
-  CalendarLines lines(calendar, direction);
-  if (!lines.ok()) {
-    const std::string_view message = "quorvantel: ICU lacks its Islamic calendars\n";
+                     std::FILE* err, const char* icu_library) {
+  CalendarLines lines(calendar, direction, icu_library);
+  if (const std::string problem = lines.problem(); !problem.empty()) {
+    const std::string message = "quorvantel: " + problem + "\n";
     std::fwrite(message.data(), 1, message.size(), err);
     return 1;
   }

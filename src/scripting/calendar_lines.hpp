@@ -27,11 +27,13 @@ namespace quorvantel::scripting {
 class CalendarLines {
  public:
   // Lines of `calendar`, or comparison lines when it is nothing (then the
-  // direction must be kToHegira).
-  CalendarLines(std::optional<IcuCalendar> calendar, Direction direction);
+  // direction must be kToHegira). ICU is loaded from `icu_library`.
+  CalendarLines(std::optional<IcuCalendar> calendar, Direction direction,
+                const char* icu_library = kIcuLibrary);
 
-  // False when ICU lacks one of its calendars.
-  bool ok() const { return calendars_.ok(); }
+  // Why there are no lines: ICU could not be loaded or lacks one of its
+  // calendars; empty when there are.
+  std::string problem() const { return calendars_.problem(); }
 
   // Converts one DATE; `line_number` names the line of standard input in a
   // message, 0 marks a command-line argument.
@@ -49,9 +51,10 @@ class CalendarLines {
 };
 
 // Runs CalendarLines over `operands` ("-" reads standard input) and returns
-// the exit status: 0 when every DATE converted, 1 otherwise.
+// the exit status: 0 when every DATE converted, 1 otherwise (and when ICU
+// cannot be loaded from `icu_library`, which one line on `err` tells).
 int RunCalendarLines(std::optional<IcuCalendar> calendar, Direction direction,
                      const std::vector<std::string_view>& operands, std::FILE* in, std::FILE* out,
-                     std::FILE* err);
+                     std::FILE* err, const char* icu_library = kIcuLibrary);
 
 }  // namespace quorvantel::scripting

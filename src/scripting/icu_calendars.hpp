@@ -8,10 +8,16 @@
 // years 1300 to 1600 (12 November 1882 to 25 November 2174); outside it ICU
 // silently gives the tabular calendar. Those dates are refused here, so that
 // no tabular date is shown under the Umm al-Qura name.
+//
+// The program does not link ICU: the calendars load ICU's i18n library when
+// the first of them is made, so that the program starts without it and
+// needs it only for these calendars. (A program linked with no shared
+// libraries has ICU inside and calls it directly.)
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorvantel::scripting {
@@ -52,17 +58,28 @@ struct IcuReading {
 inline constexpr int kIcuFirstYear = 1;
 inline constexpr int kIcuLastYear = 9999;
 
+// The soname of ICU's i18n library the calendars load, of the ICU version
+// the program was built with ("libicui18n.so.72"); empty when ICU is linked
+// into the program.
+extern const char* const kIcuLibrary;
+
 // One set of ICU calendars (GMT, each day taken at its noon). Not for
 // several threads at once.
 class IcuCalendars {
  public:
-  IcuCalendars();
+  // Loads ICU from `library` (a soname, or a path) unless ICU is linked into
+  // the program.
+  explicit IcuCalendars(const char* library = kIcuLibrary);
   ~IcuCalendars();
   IcuCalendars(const IcuCalendars&) = delete;
   IcuCalendars& operator=(const IcuCalendars&) = delete;
 
-  // False when ICU could not make one of the calendars (its data missing).
+  // False when ICU could not be loaded or could not make one of the
+  // calendars (its data missing).
   bool ok() const;
+
+  // Why not ok, in one line without the program's name; empty when ok.
+  std::string problem() const;
 
   // The Hegira date of a Miladi date in `calendar`. The Miladi date must be a
   // day of the years 1 to 9999; under Umm al-Qura it must lie in the table.

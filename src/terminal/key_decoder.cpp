@@ -154,17 +154,31 @@ const std::vector<KeySequence>& KeyDecoder::BuiltinSequences() {
   return table;
 }
 
-KeyDecoder::KeyDecoder(bool utf8, const std::vector<KeySequence>& extra)
-    : utf8_(utf8), table_(BuiltinSequences()) {
+KeyDecoder::KeyDecoder(bool utf8, const std::vector<KeySequence>& extra) : utf8_(utf8) {
   for (const KeySequence& entry : extra) {
     if (entry.first.size() < 2 || entry.first[0] != kEsc || entry.first.size() > kMaxKeySequence) {
       continue;  // only escape sequences can be added; single bytes are fixed
     }
-    auto at = std::lower_bound(
-        table_.begin(), table_.end(), entry,
-        [](const KeySequence& a, const KeySequence& b) { return a.first < b.first; });
-    if (at == table_.end() || at->first != entry.first) table_.insert(at, entry);
+    extra_.push_back(entry);
   }
+}
+
+// The table is made when the first escape sequence comes, not with the
+// decoder: building the built-in table and merging the extra entries into
+// it takes a good part of the time the program needs to show its first
+// frame, which does not wait for a key.
+const std::vector<KeySequence>& KeyDecoder::Table() const {
+  if (!table_made_) {
+    table_ = BuiltinSequences();
+    for (const KeySequence& entry : extra_) {
+      auto at = std::lower_bound(
+          table_.begin(), table_.end(), entry,
+          [](const KeySequence& a, const KeySequence& b) { return a.first < b.first; });
+      if (at == table_.end() || at->first != entry.first) table_.insert(at, entry);
+    }
+    table_made_ = true;
+  }
+  return table_;
 }
 
 DecodedKey KeyDecoder::Decode(std::string_view bytes, bool no_more_coming) const {
@@ -182,10 +196,11 @@ DecodedKey KeyDecoder::DecodeEscape(std::string_view bytes, bool no_more_coming)
   // Whole table entries first; the longest one that begins the bytes wins.
   const KeySequence* match = nullptr;
   bool longer_possible = false;
+  const std::vector<KeySequence>& table = Table();
   auto from =
-      std::lower_bound(table_.begin(), table_.end(), bytes.substr(0, 2),
+      std::lower_bound(table.begin(), table.end(), bytes.substr(0, 2),
                        [](const KeySequence& a, std::string_view b) { return a.first < b; });
-  for (auto it = from; it != table_.end() && it->first.compare(0, 2, bytes.substr(0, 2)) == 0;
+  for (auto it = from; it != table.end() && it->first.compare(0, 2, bytes.substr(0, 2)) == 0;
        ++it) {
     const std::string& sequence = it->first;
     if (bytes.starts_with(sequence)) {

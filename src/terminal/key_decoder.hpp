@@ -81,9 +81,14 @@ class KeyDecoder {
  private:
   DecodedKey DecodeEscape(std::string_view bytes, bool no_more_coming) const;
   DecodedKey DecodeMultibyte(std::string_view bytes, bool no_more_coming) const;
+  const std::vector<KeySequence>& Table() const;
 
   bool utf8_;
-  std::vector<KeySequence> table_;  // sorted by bytes
+  std::vector<KeySequence> extra_;  // the escape sequences among `extra`
+  // The built-in table with the extra entries, sorted by bytes; made at the
+  // first escape sequence.
+  mutable std::vector<KeySequence> table_;
+  mutable bool table_made_ = false;
 };
 
 }  // namespace quorvantel::terminal

@@ -80,13 +80,32 @@ bool EndsInCursorReportStart(std::string_view bytes) {
 
 }  // namespace
 
+bool LocaleNameSaysUtf8(std::string_view name) {
+  name = name.substr(0, name.find('@'));  // the modifier, after the codeset
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  return IsUtf8Codeset(std::string(name.substr(dot + 1)).c_str());
+}
+
 TerminalSetup SetupFromEnvironment() {
   TerminalSetup setup;
   if (const char* term = std::getenv("TERM")) setup.term = term;
   const char* no_color = std::getenv("NO_COLOR");
   setup.no_color = no_color != nullptr && no_color[0] != '\0';
-  // The character set comes from the user's locale; the program's own locale
-  // is put back, so nothing else in the program changes with it.
+  // The character set comes from the user's locale. A locale name that says
+  // UTF-8 is taken at its word: loading the locale to ask it would take a
+  // good part of the time to the first frame. Any other name is loaded and
+  // asked; the program's own locale is then put back, so nothing else in the
+  // program changes with it.
+  const char* locale = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    locale = std::getenv(variable);
+    if (locale != nullptr && locale[0] != '\0') break;
+  }
+  if (locale != nullptr && LocaleNameSaysUtf8(locale)) {
+    setup.utf8 = true;
+    return setup;
+  }
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previous = current != nullptr ? current : "C";
   if (std::setlocale(LC_CTYPE, "") != nullptr) setup.utf8 = IsUtf8Codeset(nl_langinfo(CODESET));

@@ -55,6 +55,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "console/terminal.hpp"
 #include "terminal/key_decoder.hpp"
@@ -90,6 +91,11 @@ struct TerminalSetup {
 
 // Reads TERM, NO_COLOR and the locale's character set of this process.
 TerminalSetup SetupFromEnvironment();
+
+// Whether a locale name (language[_territory][.codeset][@modifier]) names
+// UTF-8 as its character set, spelt in any case, with or without "-" or "_"
+// ("en_US.UTF-8", "C.utf8").
+bool LocaleNameSaysUtf8(std::string_view name);
 
 class PosixTerminal final : public Terminal {
  public:

@@ -65,6 +65,14 @@ foreach(kind json csv)
   endif()
 endforeach()
 
+# The installed program loads ICU for its calendars when they are asked for.
+execute_process(COMMAND ${program} --compare 31/12/2076
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+set(expected "31/12/2076\tTHURSDAY\tquorvantel=06/02/1500\tumm-al-qura=05/02/1500\tcivil=04/02/1500\tastronomical-icu=05/02/1500\n")
+if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
+  message(FATAL_ERROR "the installed program's --compare gave (${status}):\n${output}${errors}")
+endif()
+
 # Every option the help lists is offered by the completion.
 execute_process(COMMAND ${program} --help OUTPUT_VARIABLE help)
 string(REGEX MATCHALL "--[a-z-]+=?" options "${help}")

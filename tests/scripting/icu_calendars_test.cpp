@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scripting/calendar_lines.hpp"
+#include "scripting/command_line.hpp"
 #include "scripting/run_command_line.hpp"
 
 namespace quorvantel::scripting {
@@ -179,6 +181,53 @@ TEST(IcuCalendars, UmmAlQuraTableRoundTripsAtItsEnds) {
   EXPECT_FALSE(calendars.HegiraOf(IcuCalendar::kUmmAlQura, {26, 11, 2174}).ok);
   EXPECT_EQ(FindIcuCalendar("civil"), IcuCalendar::kCivil);
   EXPECT_EQ(FindIcuCalendar("islamic"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvantel::scripting
+
+namespace quorvantel::scripting {
+namespace {
+
+// ICU is loaded when the calendars are first made. A library that cannot be
+// loaded, or one without ICU's calendar functions, leaves no calendars: the
+// options then fail with one line that says why, and no conversion is tried.
+TEST(IcuLoading, ALibraryThatIsNotThereOrIsNotIcuLeavesNoCalendars) {
+  if (std::string_view(kIcuLibrary).empty()) GTEST_SKIP() << "ICU is linked into the program";
+  EXPECT_EQ(std::string_view(kIcuLibrary).substr(0, 14), "libicui18n.so.");
+  const struct {
+    const char* library;
+    const char* problem;  // how the problem begins
+    const char* names;    // what it names
+  } cases[] = {
+      {"libicui18n.so.0.quorvantel-test",
+       "ICU could not be loaded: ", "libicui18n.so.0.quorvantel-test"},
+      // The C library is there but has no calendars.
+      {"libc.so.6", "ICU's calendars are not in ICU's library: ", "ucal_open"},
+  };
+  for (const auto& refused : cases) {
+    IcuCalendars calendars(refused.library);
+    EXPECT_FALSE(calendars.ok()) << refused.library;
+    const std::string problem = calendars.problem();
+    EXPECT_EQ(problem.substr(0, std::string_view(refused.problem).size()), refused.problem)
+        << problem;
+    EXPECT_NE(problem.find(refused.names), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    EXPECT_FALSE(calendars.HegiraOf(IcuCalendar::kCivil, {15, 3, 2024}).ok);
+    EXPECT_FALSE(calendars.MiladiOf(IcuCalendar::kCivil, {5, 9, 1445}).ok);
+
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunCalendarLines(std::nullopt, Direction::kToHegira, {"15/3/2024"}, stdin,
+                                        out, err, refused.library);
+    EXPECT_EQ(status, kStatusSomeFailed);
+    EXPECT_EQ(ReadAll(out), "");
+    EXPECT_EQ(ReadAll(err), "quorvantel: " + problem + "\n");
+    std::fclose(out);
+    std::fclose(err);
+  }
+  // The library the program was built for is the one that loads.
+  EXPECT_TRUE(IcuCalendars().ok()) << IcuCalendars().problem();
 }
 
 }  // namespace
