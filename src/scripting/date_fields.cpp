@@ -1,5 +1,7 @@
 #include "scripting/date_fields.hpp"
 
+#include <cstdint>
+
 #include "numbers/number_reading.hpp"
 
 namespace quorvantel::scripting {
@@ -19,9 +21,60 @@ std::string_view ReasonOf(numbers::ReadOutcome outcome) {
   }
 }
 
+// The most digits a plain field may have: its value, below 10^9, is then
+// exact in a uint32_t and in a double.
+constexpr int kMostPlainDigits = 9;
+
+// Reads one field of plain digits ending at `end` or at a "/", leaving `at`
+// on what follows it; false when the field is empty, too long or holds
+// anything but digits before its end.
+bool ReadPlainField(const char*& at, const char* end, float& value) {
+  const char* const first = at;
+  std::uint32_t whole = 0;
+  while (at != end && *at >= '0' && *at <= '9') {
+    if (at - first == kMostPlainDigits) return false;
+    whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
+    ++at;
+  }
+  if (at == first) return false;
+  // The grammar takes the digits as a whole number (leading zeros add
+  // nothing), below 10^18 and so exact in the wide format, scales
+  // it by no power of ten, rounds it to binary64 and then to binary32.
+  // Below 10^9 the first two steps are exact, which leaves the one rounding
+  // here.
+  value = static_cast<float>(static_cast<double>(whole));
+  return true;
+}
+
 }  // namespace
 
+// Nearly every line is of the shape digits/digits/digits, at most nine
+// digits a field and nothing else: for those the grammar's reading reduces
+// to the value of the digits, read here straight from the text. Any other
+// text goes to the grammar.
+bool ReadPlainDateFields(std::string_view text, engine::DateTriple& date) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  float values[3];
+  for (int field = 0; field < 3; ++field) {
+    if (field > 0) {
+      if (at == end || *at != '/') return false;
+      ++at;
+    }
+    if (!ReadPlainField(at, end, values[field])) return false;
+  }
+  if (at != end) return false;
+  date = {values[0], values[1], values[2]};
+  return true;
+}
+
 DateFieldsReading ReadDateFields(std::string_view text) {
+  DateFieldsReading plain{true, {}, {}};
+  if (ReadPlainDateFields(text, plain.date)) return plain;
+  return ReadDateFieldsByGrammar(text);
+}
+
+DateFieldsReading ReadDateFieldsByGrammar(std::string_view text) {
   float values[3] = {};
   std::size_t start = 0;
   for (int field = 0; field < 3; ++field) {
