@@ -90,7 +90,41 @@ char* PutField(char* out, float value, std::string_view pad) {
   return out;
 }
 
+// A whole value from 0 to below - 1 (below at most 10^7), or -0.
+bool IsWholeBelow(float value, int below) {
+  return value >= 0 && value < static_cast<float>(below) &&
+         static_cast<float>(static_cast<std::int32_t>(value)) == value;
+}
+
 char* PutDate(char* out, float first, float second, float third, std::string_view pad) {
+  // Nearly every date has two fields below 100 and a third of four digits,
+  // and a pad of one character. The first two texts are then two
+  // characters each (a one-digit value after its pad) and the third four
+  // digits: written in place, with no branch on their lengths. -0 is 0
+  // here as in PutNumber. (Marked expected: GCC otherwise takes these float
+  // comparisons for unlikely and makes the path small, with divisions,
+  // rather than fast; [[likely]] does not move it.)
+  const bool common = pad.size() == 1 && IsWholeBelow(first, 100) && IsWholeBelow(second, 100) &&
+                      third >= 1000 && IsWholeBelow(third, 10000);
+  if (__builtin_expect(common, 1)) {
+    const auto digit = [](std::uint32_t value) { return static_cast<char>('0' + value); };
+    const auto day = static_cast<std::uint32_t>(first);
+    const auto month = static_cast<std::uint32_t>(second);
+    const auto year = static_cast<std::uint32_t>(third);
+    const std::uint32_t century = year / 100;
+    const std::uint32_t in_century = year % 100;
+    out[0] = day < 10 ? pad[0] : digit(day / 10);
+    out[1] = digit(day % 10);
+    out[2] = '/';
+    out[3] = digit(month / 10);
+    out[4] = digit(month % 10);
+    out[5] = '/';
+    out[6] = digit(century / 10);
+    out[7] = digit(century % 10);
+    out[8] = digit(in_century / 10);
+    out[9] = digit(in_century % 10);
+    return out + 10;
+  }
   out = PutField(out, first, pad);
   *out++ = '/';
   out = PutField(out, second, "0");

@@ -55,16 +55,17 @@ bool ReadPlainField(const char*& at, const char* end, float& value) {
 bool ReadPlainDateFields(std::string_view text, engine::DateTriple& date) {
   const char* at = text.data();
   const char* const end = at + text.size();
-  float values[3];
-  for (int field = 0; field < 3; ++field) {
-    if (field > 0) {
-      if (at == end || *at != '/') return false;
-      ++at;
-    }
-    if (!ReadPlainField(at, end, values[field])) return false;
+  const auto slash = [&] { return at != end && *at++ == '/'; };
+  // Three separate values rather than an array, so that they stay in
+  // registers.
+  float day;
+  float month;
+  float year;
+  if (!ReadPlainField(at, end, day) || !slash() || !ReadPlainField(at, end, month) || !slash() ||
+      !ReadPlainField(at, end, year) || at != end) {
+    return false;
   }
-  if (at != end) return false;
-  date = {values[0], values[1], values[2]};
+  date = {day, month, year};
   return true;
 }
 
