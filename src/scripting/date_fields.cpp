@@ -46,6 +46,55 @@ bool ReadPlainField(const char*& at, const char* end, float& value) {
   return true;
 }
 
+// The value of the field of `length` digits at `at`, the length 1 or 2 (a
+// choice rather than a loop, as with the length), or 4.
+float ShortFieldValue(const char* at, std::size_t length) {
+  const auto digit = [at](std::size_t index) { return static_cast<std::uint32_t>(at[index] - '0'); };
+  const std::uint32_t whole = length == 1 ? digit(0) : digit(0) * 10 + digit(1);
+  // As in ReadPlainField (exact: below 100).
+  return static_cast<float>(static_cast<double>(whole));
+}
+
+float YearValue(const char* at) {
+  const auto digit = [at](std::size_t index) { return static_cast<std::uint32_t>(at[index] - '0'); };
+  const std::uint32_t whole = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+  // As in ReadPlainField (exact: below 10^4).
+  return static_cast<float>(static_cast<double>(whole));
+}
+
+// The length of a field of one or two digits at `at` followed by "/", or 0.
+// Three characters must be there to be looked at. Whether the field has one
+// digit or two changes from line to line, so it is worked out without a
+// branch on it.
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+std::size_t ShortFieldLength(const char* at) {
+  const bool one = at[1] == '/';
+  const bool two = IsDigit(at[1]) & (at[2] == '/');
+  return IsDigit(at[0]) & (one | two) ? 2 - static_cast<std::size_t>(one) : 0;
+}
+
+// Dates as most lines write them: a day and a month of one or two digits
+// and a year of four. The fields are those ReadPlainField reads, to the same
+// values; false for any other line.
+bool ReadCommonDate(const char* at, const char* end, engine::DateTriple& date) {
+  // The shortest such line, "1/1/2000", has 8 characters: the two looks at
+  // three characters each stay inside it, and the year's are looked at only
+  // once it is known to end the line.
+  if (end - at < 8) return false;
+  const std::size_t day_length = ShortFieldLength(at);
+  const char* const month_at = at + day_length + 1;
+  const std::size_t month_length = ShortFieldLength(month_at);
+  const char* const year_at = month_at + month_length + 1;
+  if ((day_length == 0) | (month_length == 0) | (end - year_at != 4) ||
+      !(IsDigit(year_at[0]) & IsDigit(year_at[1]) & IsDigit(year_at[2]) & IsDigit(year_at[3]))) {
+    return false;
+  }
+  date = {ShortFieldValue(at, day_length), ShortFieldValue(month_at, month_length),
+          YearValue(year_at)};
+  return true;
+}
+
 }  // namespace
 
 // Nearly every line is of the shape digits/digits/digits, at most nine
@@ -55,6 +104,7 @@ bool ReadPlainField(const char*& at, const char* end, float& value) {
 bool ReadPlainDateFields(std::string_view text, engine::DateTriple& date) {
   const char* at = text.data();
   const char* const end = at + text.size();
+  if (ReadCommonDate(at, end, date)) return true;
   const auto slash = [&] { return at != end && *at++ == '/'; };
   // Three separate values rather than an array, so that they stay in
   // registers.
