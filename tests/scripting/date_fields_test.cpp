@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvantel::scripting {
 namespace {
@@ -127,6 +128,35 @@ TEST(PlainDateFieldsWalk, EveryFieldValueReadsAsTheGrammarReadsIt) {
     check(digits + "/" + digits + "/" + digits);
   }
   check("999999999/999999999/999999999");
+  EXPECT_EQ(shown, 0);
+}
+
+// The lines most dates are written as, a day and a month of one or two
+// digits (a leading zero too) and a year of four: every day and month with
+// a sample of the years, and every year with a few days and months.
+TEST(PlainDateFieldsWalk, EveryShortDayAndMonthReadsAsTheGrammarReadsIt) {
+  std::vector<std::string> shorts;
+  for (int value = 0; value < 100; ++value) shorts.push_back(std::to_string(value));
+  for (int value = 0; value < 10; ++value) shorts.push_back("0" + std::to_string(value));
+  const auto year_text = [](int year) {
+    std::string digits = std::to_string(year);
+    return std::string(4 - digits.size(), '0') + digits;
+  };
+  int shown = 0;
+  const auto check = [&](const std::string& text) {
+    const std::string difference = Difference(text);
+    if (!difference.empty() && ++shown <= 10) ADD_FAILURE() << difference;
+  };
+  for (const std::string& day : shorts) {
+    for (const std::string& month : shorts) {
+      for (int year = 0; year <= 9999; year += 37) check(day + "/" + month + "/" + year_text(year));
+    }
+  }
+  for (int year = 0; year <= 9999; ++year) {
+    for (const std::string day : {"1", "09", "31", "99"}) {
+      for (const std::string month : {"0", "12", "07"}) check(day + "/" + month + "/" + year_text(year));
+    }
+  }
   EXPECT_EQ(shown, 0);
 }
 
