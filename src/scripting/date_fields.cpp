@@ -62,16 +62,18 @@ float YearValue(const char* at) {
   return static_cast<float>(static_cast<double>(whole));
 }
 
+// 1 for a digit, else 0: a number, so that several combine by "&" with no
+// branch.
+unsigned DigitBit(char c) { return static_cast<unsigned char>(c - '0') <= 9 ? 1u : 0u; }
+
 // The length of a field of one or two digits at `at` followed by "/", or 0.
 // Three characters must be there to be looked at. Whether the field has one
 // digit or two changes from line to line, so it is worked out without a
 // branch on it.
-bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
-
 std::size_t ShortFieldLength(const char* at) {
-  const bool one = at[1] == '/';
-  const bool two = IsDigit(at[1]) & (at[2] == '/');
-  return IsDigit(at[0]) & (one | two) ? 2 - static_cast<std::size_t>(one) : 0;
+  const unsigned one = at[1] == '/' ? 1u : 0u;
+  const unsigned two = DigitBit(at[1]) & (at[2] == '/' ? 1u : 0u);
+  return (DigitBit(at[0]) & (one | two)) != 0 ? 2 - std::size_t{one} : 0;
 }
 
 // Dates as most lines write them: a day and a month of one or two digits
@@ -87,7 +89,8 @@ bool ReadCommonDate(const char* at, const char* end, engine::DateTriple& date) {
   const std::size_t month_length = ShortFieldLength(month_at);
   const char* const year_at = month_at + month_length + 1;
   if ((day_length == 0) | (month_length == 0) | (end - year_at != 4) ||
-      !(IsDigit(year_at[0]) & IsDigit(year_at[1]) & IsDigit(year_at[2]) & IsDigit(year_at[3]))) {
+      (DigitBit(year_at[0]) & DigitBit(year_at[1]) & DigitBit(year_at[2]) & DigitBit(year_at[3])) ==
+          0) {
     return false;
   }
   date = {ShortFieldValue(at, day_length), ShortFieldValue(month_at, month_length),
