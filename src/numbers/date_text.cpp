@@ -101,9 +101,9 @@ char* PutDate(char* out, float first, float second, float third, std::string_vie
   // and a pad of one character. The first two texts are then two
   // characters each (a one-digit value after its pad) and the third four
   // digits: written in place, with no branch on their lengths. -0 is 0
-  // here as in PutNumber. (Marked expected: GCC otherwise takes these float
-  // comparisons for unlikely and makes the path small, with divisions,
-  // rather than fast; [[likely]] does not move it.)
+  // here as in PutNumber. (Marked expected: GCC otherwise lays this path out
+  // as a cold one, with divisions for the digits; [[likely]] did not change
+  // that.)
   const bool common = pad.size() == 1 && IsWholeBelow(first, 100) && IsWholeBelow(second, 100) &&
                       third >= 1000 && IsWholeBelow(third, 10000);
   if (__builtin_expect(common, 1)) {
