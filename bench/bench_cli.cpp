@@ -3,6 +3,8 @@
 // only copies the same lines, and with the process held to one processor.
 // After the runs a table puts the figures beside each other:
 //   - CPU time per line of one worker, and wall time per line of each run;
+//   - CPU time per line of one worker on every day of 1900 to 2100, and on
+//     random days of the years 1 to 9999 (--lenient);
 //   - how much faster 8 workers and all usable processors are than one;
 //   - the wall time of all workers against the line copy;
 //   - one worker checking real days against --lenient, and json and csv
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -49,9 +52,62 @@ std::FILE* MillionDates() {
   return file;
 }
 
+std::FILE* FileOf(const std::string& text) {
+  std::FILE* made = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), made);
+  std::fflush(made);
+  return made;
+}
+
+int DaysIn(int month, int year) {
+  if (month == 2) return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28;
+  return (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+}
+
+// Every day of 1900 to 2100 in order, again from the start when they run
+// out, one per line.
+std::FILE* EveryDay() {
+  static std::FILE* const file = [] {
+    std::string text;
+    int day = 1, month = 1, year = 1900;
+    for (int line = 0; line < kLines; ++line) {
+      text += std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + "\n";
+      if (++day > DaysIn(month, year)) {
+        day = 1;
+        if (++month > 12) {
+          month = 1;
+          if (++year > 2100) year = 1900;
+        }
+      }
+    }
+    return FileOf(text);
+  }();
+  return file;
+}
+
+// Random days of the years 1 to 9999 (the same ones in every run), read with
+// --lenient so that every one is converted.
+std::FILE* RandomDays() {
+  static std::FILE* const file = [] {
+    std::string text;
+    std::uint64_t state = 20240315;
+    const auto next = [&](int below) {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(below));
+    };
+    for (int line = 0; line < kLines; ++line) {
+      const int year = next(9999) + 1;
+      const int month = next(12) + 1;
+      const int day = next(DaysIn(month, year)) + 1;
+      text += std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + "\n";
+    }
+    return FileOf(text);
+  }();
+  return file;
+}
+
 void RunBatch(benchmark::State& state, const BatchSettings& settings,
-              std::vector<std::string> options = {}) {
-  std::FILE* in = MillionDates();
+              std::vector<std::string> options = {}, std::FILE* in = MillionDates()) {
   std::FILE* sink = std::fopen("/dev/null", "w");
   options.insert(options.begin(), "quorvantel");
   options.push_back("-");
@@ -87,6 +143,19 @@ void BM_BatchOptions(benchmark::State& state) {
   BatchSettings settings;
   settings.workers = 1;
   RunBatch(state, settings, kOptionSets[state.range(0)]);
+}
+
+// One worker on the line sets of `state.range(0)`: every day of 1900 to
+// 2100 with the defaults, and random days of the years 1 to 9999 with
+// --lenient.
+void BM_BatchLineSets(benchmark::State& state) {
+  BatchSettings settings;
+  settings.workers = 1;
+  if (state.range(0) == 0) {
+    RunBatch(state, settings, {}, EveryDay());
+  } else {
+    RunBatch(state, settings, {"--lenient"}, RandomDays());
+  }
 }
 
 // The process held to its first usable processor (as under taskset -c),
@@ -153,6 +222,13 @@ BENCHMARK(BM_BatchOptions)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_BatchLineSets)
+    ->ArgName("set")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -223,6 +299,14 @@ class TableReporter : public benchmark::ConsoleReporter {
     if (csv && checked)
       std::printf("  --format=csv:               %7.2f x the CPU time of text\n",
                   csv->cpu_ns_per_line / checked->cpu_ns_per_line);
+    const Times* every_day = find("BM_BatchLineSets/set:0/process_time/real_time");
+    const Times* random_days = find("BM_BatchLineSets/set:1/process_time/real_time");
+    if (every_day)
+      std::printf("  every day 1900-2100:        %7.1f ns CPU a line (one worker)\n",
+                  every_day->cpu_ns_per_line);
+    if (random_days)
+      std::printf("  random days, --lenient:     %7.1f ns CPU a line (one worker)\n",
+                  random_days->cpu_ns_per_line);
     if (pinned && one)
       std::printf("  one processor, default:     %7.2f x the wall time of one worker\n",
                   pinned->wall_ns_per_line / one->wall_ns_per_line);

@@ -8,7 +8,8 @@
 // nothing but a one-character text is padded, so no field but the first
 // with the blank pad starts with a blank. Infinities and NaNs show as the
 // program's special texts, with their sign. The text is always the one the
-// general number text makes for every field (GeneralDateText).
+// general number text makes for every field (GeneralDateText), and the one
+// PutDateText writes.
 
 #include <bit>
 #include <cmath>
@@ -104,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string text = DateText(values[0], values[1], values[2], pad);
   QV_REQUIRE(text == numbers::GeneralDateText(values[0], values[1], values[2], pad));
+  char put[numbers::kLongestDateText];
+  const std::size_t put_length = numbers::PutDateText(put, values[0], values[1], values[2], pad[0]);
+  QV_REQUIRE(std::string_view(put, put_length) == text);
   const std::vector<std::string> fields = Fields(text);
   QV_REQUIRE(fields.size() == 3);
   for (int i = 0; i < 3; ++i) {

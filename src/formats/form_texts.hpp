@@ -3,6 +3,7 @@
 // and the weekday name. The scripting form's text output is made of the same
 // texts.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ class FormTexts {
   std::string MiladiText(const engine::MiladiDate& miladi) const;
   // The date text with a "0" before a one-digit day: "05/09/1445".
   std::string HegiraText(const engine::HegiraDate& hegira) const;
+  // The same texts written to `out`, which has room for
+  // numbers::kLongestDateText characters; each returns the length.
+  std::size_t PutMiladiText(char* out, const engine::MiladiDate& miladi) const;
+  std::size_t PutHegiraText(char* out, const engine::HegiraDate& hegira) const;
   // "SUNDAY" to "SATURDAY", from the weekday table.
   std::string_view WeekdayText(engine::Weekday weekday) const;
 

@@ -3,8 +3,12 @@
 // set of names chosen, the weekday is named from it and the Hegira month's
 // name follows in a fourth field.
 
+#include <algorithm>
+#include <string_view>
+
 #include "formats/form_texts.hpp"
 #include "formats/output_format.hpp"
+#include "numbers/date_text.hpp"
 
 namespace quorvantel::formats {
 
@@ -14,20 +18,32 @@ class TabSeparatedTexts final : public OutputFormat {
  public:
   void Append(const engine::Conversion& conversion, const Style& style,
               std::string& out) const override {
-    // Both date texts are made before anything is appended.
-    const std::string miladi = texts_.MiladiText(conversion.miladi);
-    const std::string hegira = texts_.HegiraText(conversion.hegira);
-    out += miladi;
-    out += '\t';
-    out += style.names == NameSet::kForm ? texts_.WeekdayText(conversion.weekday)
-                                         : WeekdayName(style.names, conversion.weekday);
-    out += '\t';
-    out += hegira;
-    if (style.names != NameSet::kForm) {
-      out += '\t';
-      out += MonthName(style.names, conversion.hegira);
+    const bool named = style.names != NameSet::kForm;
+    const std::string_view weekday = named ? WeekdayName(style.names, conversion.weekday)
+                                           : texts_.WeekdayText(conversion.weekday);
+    const std::string_view month = named ? MonthName(style.names, conversion.hegira) : "";
+    // The record is written straight into room made for the longest one and
+    // the room then cut to what it took; when making a text fails (out of
+    // memory) the room goes again, so the record is all there or not at all.
+    const std::size_t at = out.size();
+    out.resize(at + 2 * numbers::kLongestDateText + weekday.size() + month.size() + 4);
+    try {
+      char* put = out.data() + at;
+      put += texts_.PutMiladiText(put, conversion.miladi);
+      *put++ = '\t';
+      put = std::copy(weekday.begin(), weekday.end(), put);
+      *put++ = '\t';
+      put += texts_.PutHegiraText(put, conversion.hegira);
+      if (named) {
+        *put++ = '\t';
+        put = std::copy(month.begin(), month.end(), put);
+      }
+      *put++ = '\n';
+      out.resize(static_cast<std::size_t>(put - out.data()));
+    } catch (...) {
+      out.resize(at);
+      throw;
     }
-    out += '\n';
   }
 
  private:

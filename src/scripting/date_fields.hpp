@@ -20,4 +20,13 @@ struct DateFieldsReading {
 // anything else that is not a date.
 DateFieldsReading ReadDateFields(std::string_view text);
 
+// The same reading with every field read by the number grammar: what
+// ReadDateFields's own path for plain lines is held to.
+DateFieldsReading ReadDateFieldsByGrammar(std::string_view text);
+
+// True, with the date, when the text is three fields of one to nine digits
+// separated by "/" and nothing else: the lines ReadDateFields reads without
+// the grammar, to the same values.
+bool ReadPlainDateFields(std::string_view text, engine::DateTriple& date);
+
 }  // namespace quorvantel::scripting

@@ -43,6 +43,24 @@ int DaysInMonth(int month, int year) {
   return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
+// The checks of MiladiProblem in a few comparisons: the fields inside their
+// ranges (which NaN is not) and whole, which the integer they convert to
+// tells exactly since each range lies within the integers a float holds
+// exactly.
+bool IsDayInRange(const engine::MiladiDate& miladi) {
+  if (!(miladi.year >= kFirstYear && miladi.year <= kLastYear && miladi.month >= 1 &&
+        miladi.month <= 12 && miladi.day >= 1 && miladi.day <= 31)) {
+    return false;
+  }
+  const int day = static_cast<int>(miladi.day);
+  const int month = static_cast<int>(miladi.month);
+  const int year = static_cast<int>(miladi.year);
+  return static_cast<engine::Real>(day) == miladi.day &&
+         static_cast<engine::Real>(month) == miladi.month &&
+         static_cast<engine::Real>(year) == miladi.year && day <= DaysInMonth(month, year) &&
+         !InTheGap(day, month, year);
+}
+
 std::string MiladiProblem(const engine::MiladiDate& miladi) {
   if (!IsWhole(miladi.day)) return "day " + Number(miladi.day) + " is not a whole number";
   if (!IsWhole(miladi.month)) return "month " + Number(miladi.month) + " is not a whole number";
@@ -109,7 +127,7 @@ CivilDay ShiftDays(CivilDay day, int days) {
 }
 
 bool AsCivilDay(const engine::MiladiDate& miladi, CivilDay& day) {
-  if (!MiladiProblem(miladi).empty()) return false;
+  if (!IsDayInRange(miladi)) return false;
   day = {static_cast<int>(miladi.day), static_cast<int>(miladi.month),
          static_cast<int>(miladi.year)};
   return true;

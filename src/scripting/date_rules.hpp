@@ -42,6 +42,10 @@ int DaysInMonth(int month, int year);
 // -4713...9999".
 std::string MiladiProblem(const engine::MiladiDate& miladi);
 
+// True exactly when MiladiProblem finds nothing wrong with `miladi`, without
+// making a text.
+bool IsDayInRange(const engine::MiladiDate& miladi);
+
 // An empty string when `hegira` has a whole day 1 to 30, a whole month 1 to
 // 12 and a whole year; otherwise why not.
 std::string HegiraProblem(const engine::HegiraDate& hegira);

@@ -25,6 +25,14 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The text is "today" between blanks and tabs. Most lines start with a
+// digit, which settles it at once.
+bool IsToday(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+  return first < text.size() && text[first] == kToday[0] && Trimmed(text) == kToday;
+}
+
 engine::MiladiDate AsDate(const CivilDay& day) {
   return {static_cast<engine::Real>(day.day), static_cast<engine::Real>(day.month),
           static_cast<engine::Real>(day.year)};
@@ -82,7 +90,7 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
 void LineConverter::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
   engine::DateTriple date;
-  const bool today = Trimmed(text) == kToday;
+  const bool today = IsToday(text);
   try {
     if (today) {
       date = LocalToday();
@@ -91,9 +99,9 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
       const DateFieldsReading reading = ReadDateFields(text);
       if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
       date = reading.date;
-      if (!settings_.lenient) {
-        const std::string problem =
-            settings_.direction == Direction::kToHegira ? MiladiProblem(date) : HegiraProblem(date);
+      const bool to_hegira = settings_.direction == Direction::kToHegira;
+      if (!settings_.lenient && !(to_hegira && IsDayInRange(date))) {
+        const std::string problem = to_hegira ? MiladiProblem(date) : HegiraProblem(date);
         if (!problem.empty()) return Refuse(text, line_number, problem, into);
       }
     }

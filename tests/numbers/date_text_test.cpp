@@ -156,6 +156,28 @@ TEST(DateTextWholeFields, ALongPadGivesTheGeneralText) {
   EXPECT_EQ(DateText(5, 3, 2024, pad), pad + "5/03/2024");
 }
 
+// PutDateText writes DateText's text, with both pads, on both sides of the
+// sizes of the fields that have a path of their own (two fields below 100
+// and a four-digit third) and on values that leave it.
+TEST(DateTextWholeFields, PutDateTextWritesDateTextsText) {
+  const float firsts[] = {0, -0.0f, 1, 9, 10, 31, 99, 100, 101, -1, 0.5f, 1e7f};
+  const float seconds[] = {0, -0.0f, 1, 9, 10, 12, 99, 100, -5, 2.5f};
+  const float thirds[] = {0, -0.0f, 1, 999, 1000, 1445, 2024, 9999, 10000, -1000, 1000.5f,
+                          std::numeric_limits<float>::infinity()};
+  for (const float first : firsts) {
+    for (const float second : seconds) {
+      for (const float third : thirds) {
+        for (const std::string_view pad : {kMiladiPad, kHegiraPad}) {
+          char text[kLongestDateText];
+          const std::size_t length = PutDateText(text, first, second, third, pad[0]);
+          EXPECT_EQ(std::string_view(text, length), DateText(first, second, third, pad))
+              << first << "/" << second << "/" << third << " pad \"" << pad << "\"";
+        }
+      }
+    }
+  }
+}
+
 TEST(DateTextEveryWholeField, First) { FieldPosition(0).CheckEveryWholeValue(); }
 TEST(DateTextEveryWholeField, Second) { FieldPosition(1).CheckEveryWholeValue(); }
 TEST(DateTextEveryWholeField, Third) { FieldPosition(2).CheckEveryWholeValue(); }
