@@ -21,6 +21,7 @@
 
 #include "engine/calendar.hpp"
 #include "engine/hegira_rules.hpp"
+#include "engine/mean_count_table.hpp"
 #include "engine/whole_dates.hpp"
 
 namespace quorvantel::engine {
@@ -101,43 +102,53 @@ DateTriple AnyHegiraOfDate(Calendar& calendar, Real day, Real month, Real year, 
   return HegiraFromDays(calendar, days_since, entered);
 }
 
-// The floor of a Real below 2^31 in magnitude.
-Real FloorOfSmall(Real value) {
-  const int whole = static_cast<int>(value);
-  return static_cast<Real>(static_cast<Real>(whole) > value ? whole - 1 : whole);
+// The mean lengths the mean count table was computed with (the ones every
+// conversion starts from).
+bool MeansAreTabled(const Calendar& calendar) {
+  return calendar.mean_lunar_year == kMeanLunarYear &&
+         calendar.mean_lunar_month == kMeanLunarMonth;
 }
 
-// HegiraFromDays for the whole-date search, in two halves: the count of mean
-// years and months depends on the entered day alone and is formed before the
-// search (so that the processor can overlap its divisions with the search),
-// the corrections by the day count after it. The Julian date and the days
-// since the epoch are each the sum of two binary32 values (2415020 and
-// −1948052.5 are exact in binary32) that the wide format holds exactly, so
-// the binary32 sums round where the stores do; the day count and the month
-// and year corrections are small whole numbers; the two quotients by the
-// mean lengths are formed in the wide format as there.
-struct WholeMeanCount {
-  Real julian_date;
-  Real year;
-  Real month;
-};
-
-WholeMeanCount WholeMeanCountOf(const Calendar& calendar, Real entered) {
-  const Real julian_date = entered + 2415020.0f;
-  const Real since_epoch = julian_date - 1948052.5f;
-  const Wide mean_year = calendar.mean_lunar_year;
-  const Real years = Store(Wide{since_epoch} / mean_year);
-  const Real year = FloorOfSmall(years);
-  const Real months =
-      Store(((Wide{years} - Wide{year}) * mean_year) / Wide{calendar.mean_lunar_month});
-  return WholeMeanCount{julian_date, year, FloorOfSmall(months)};
-}
-
-DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, const WholeMeanCount& count) {
-  Real day = days_since;
+// The Hegira date of the whole-numbered date `whole` of the range, whose
+// midnight count is n, on the mean lengths of the table: the search ends on
+// the latest lunation from the first estimate down whose midnight lies
+// before the entered day (see HegiraOfDate below), and the mean year and
+// month come from the mean count table. Everything is a whole number below
+// 2^23 in magnitude, where binary32 holds it and its sums exactly:
+// - a midnight of the lunation table is w + 0.5 for a whole w, the entered
+//   day n − 0.5, so the midnight lies before the entered day when w < n − 1,
+//   and the days since it are n − 1 − w;
+// - the corrections of HegiraFromDays move small whole numbers by 29, 12
+//   and 1;
+// - the Julian date recorded is the binary32 sum of the entered day and
+//   2415020, both exact in binary32, which the wide format holds exactly: the
+//   binary32 sum rounds where the store does.
+// Lunations beyond the table are asked of the memo; for the dates of the
+// range their midnights all lie after the entered day (the table holds every
+// lunation a search of the range ends at), and a search that ended there all
+// the same takes the general path.
+DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
+  const Real entered = static_cast<Real>(n) - 0.5f;
+  int k = WholeLunationNear(entered, YearStartOf(whole.year), whole.year);
+  int days_since = 0;
+  for (;; --k) {
+    if (lunation_table::Holds(k)) [[likely]] {
+      const int midnight_whole = lunation_table::WholeDayOf(k);
+      if (midnight_whole < n - 1) {
+        days_since = n - 1 - midnight_whole;
+        break;
+      }
+    } else if (calendar.lunations->MidnightOf(k) < entered) [[unlikely]] {
+      return AnyHegiraOfDate(calendar, static_cast<Real>(whole.day),
+                             static_cast<Real>(whole.month), static_cast<Real>(whole.year),
+                             nullptr);
+    }
+  }
+  const mean_count_table::MeanYearMonth mean = mean_count_table::MeanYearMonthOf(n);
+  int day = days_since;
   if (day > 30) day -= 29;
-  Real year = count.year;
-  Real month = count.month;
+  int year = mean.year;
+  int month = mean.month;
   if (day == 30) month -= 1;
   if (month < 0) {
     month += 12;
@@ -149,10 +160,10 @@ DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, const WholeM
   }
   if (year <= 0) year -= 1;
   if (calendar.julian_date_flag == 0) {
-    calendar.recorded_julian_date = count.julian_date;
+    calendar.recorded_julian_date = entered + 2415020.0f;
     calendar.julian_date_flag = 1;
   }
-  return DateTriple{day, month, year};
+  return DateTriple{static_cast<Real>(day), static_cast<Real>(month), static_cast<Real>(year)};
 }
 
 // A search from a date of 1583 can step into 1582, whose year counts ten days
@@ -184,25 +195,38 @@ constexpr int kYearAfterTheReform = 1583;
 // range with the step-by-step search.
 DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int* search_steps) {
   const std::optional<WholeDate> whole = AsWholeDate(day, month, year, 0);
-  if (!whole || whole->year == kYearAfterTheReform || search_steps != nullptr) {
+  if (!whole || whole->year == kYearAfterTheReform || search_steps != nullptr ||
+      !MeansAreTabled(calendar)) {
     return AnyHegiraOfDate(calendar, day, month, year, search_steps);
   }
-  LunationCache& lunations = *calendar.lunations;
-  const Real entered =
-      static_cast<Real>(MidnightCount(whole->day, whole->month, whole->year)) - 0.5f;
-  const WholeMeanCount count = WholeMeanCountOf(calendar, entered);
-  int k = WholeLunationNear(entered, YearStartOf(whole->year), whole->year);
-  Real midnight = lunations.MidnightOf(k);
-  while (midnight >= entered) midnight = lunations.MidnightOf(--k);
-  // A midnight of the table, as the entered day, ends in .5 below 2^23 in
-  // magnitude: this binary32 difference is exact.
-  return WholeHegiraFromDays(calendar, entered - midnight, count);
+  return WholeHegiraOf(calendar, MidnightCount(whole->day, whole->month, whole->year), *whole);
 }
 
+// ConvertWith on the whole-date path: the day before a whole-numbered day 1
+// to 31 is whole-numbered too, in the same month and year, and its midnight
+// count is the integer one; it changes nothing but the result (the Julian
+// date is recorded already), so it is left out where the rule does not read
+// it (a 30th). The day before day 0 takes the general path, as there.
 DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year) {
-  return ConvertWith(calendar, day, month, year, [](Calendar& c, Real d, Real m, Real y) {
-    return engine::HegiraOfDate(c, d, m, y);
-  });
+  const std::optional<WholeDate> whole = AsWholeDate(day, month, year, 0);
+  if (!whole || whole->year == kYearAfterTheReform || !MeansAreTabled(calendar)) {
+    return ConvertWith(calendar, day, month, year, [](Calendar& c, Real d, Real m, Real y) {
+      return engine::HegiraOfDate(c, d, m, y);
+    });
+  }
+  const DateTriple first =
+      WholeHegiraOf(calendar, MidnightCount(whole->day, whole->month, whole->year), *whole);
+  if (first.day < kTwentyNine) return first;
+  if (whole->day == 0) {
+    const DateTriple before = engine::HegiraOfDate(calendar, Store(day + kMinusOne), month, year);
+    if (first.day == kThirty) return first;
+    return DateTriple{first.day, before.month, before.year};
+  }
+  if (first.day == kThirty) return first;
+  const WholeDate day_before{whole->day - 1, whole->month, whole->year};
+  const DateTriple before = WholeHegiraOf(
+      calendar, MidnightCount(day_before.day, day_before.month, day_before.year), day_before);
+  return DateTriple{first.day, before.month, before.year};
 }
 
 }  // namespace quorvantel::engine

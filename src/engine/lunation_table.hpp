@@ -64,6 +64,9 @@ constexpr Real MidnightAt(int k, int distance) {
   return static_cast<Real>(MeanDay(k) + distance) + 0.5f;
 }
 
+// The whole part of the midnight below, which is that midnight less 0.5.
+inline int WholeDayOf(int k) { return MeanDay(k) + DistanceIn(kWords[WordOf(k)], k); }
+
 // The midnight that begins the civil day containing lunation k's new moon;
 // k must be one the table holds.
 inline Real MidnightOf(int k) { return MidnightAt(k, DistanceIn(kWords[WordOf(k)], k)); }

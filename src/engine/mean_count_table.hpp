@@ -1,0 +1,102 @@
+#pragma once
+// The mean Hegira year and month of every whole-numbered date of the years
+// −21067 to 24866 (whole_dates.hpp), as constant data computed when the
+// program is built: the generator in generator/ runs the engine's own
+// MeanCountOf (hegira_rules.hpp), with the mean lunar year and month every
+// conversion starts from, for each midnight n of the range (the entered day
+// number n − 0.5) and packs where the mean month changes.
+//
+// The mean count depends on the entered day alone, and each of its steps
+// keeps the order of the days: the Julian date and the days since the epoch
+// are sums rounded to binary32 (exact below 2^23, to even whole numbers and
+// then to whole numbers above), the quotient by the mean year is rounded
+// once, its floor is the year, and the months are the rest of the year,
+// multiplied back and divided by the mean month, rounded and floored. So the
+// mean year and month never fall from one day to the next; the generator
+// finds for every n that the month rises by one at a time from 0 to 11 within
+// a year and that the next day after month 11 is month 0 of the next year,
+// and it fails the build when any day does otherwise. A mean year is then
+// fully told by the days on which its 12 months begin: month m begins
+// ⌊29.530588 × m⌋ days after month 0, or a day or two later or earlier where
+// the roundings put the boundary, which the generator measures. One 64-bit
+// word holds one mean year:
+//
+//   bits 0–24              the midnight count of the day month 0 begins, plus 2^24
+//   bits 25 + 3(m−1) ...   for months 1 to 11, the days month m begins after
+//                          ⌊29.530588 × m⌋ days, plus 2 (3 bits each)
+//
+// and one word after the last year holds the first day of the year beyond.
+// In the first and the last year of the range the months outside it get
+// starts that only keep the order (before the range and after it).
+//
+// The generator reads every n of the range back through MeanYearMonthIn below,
+// from the words it writes, and compares it with MeanCountOf.
+
+#include <cstdint>
+
+namespace quorvantel::engine::mean_count_table {
+
+// The first and the last mean Hegira year (the floor of the years since the
+// epoch, before the corrections) of the whole-numbered dates.
+inline constexpr int kFirstYear = -22354;
+inline constexpr int kLastYear = 24989;
+inline constexpr int kYearCount = kLastYear - kFirstYear + 1;
+inline constexpr int kWordCount = kYearCount + 1;
+
+inline constexpr int kStartBits = 25;
+inline constexpr int kStartBias = 1 << 24;
+inline constexpr int kMonthBits = 3;
+inline constexpr int kMonthBias = 2;
+inline constexpr int kSmallestMonthShift = -kMonthBias;
+inline constexpr int kLargestMonthShift = (1 << kMonthBits) - 1 - kMonthBias;
+
+// Written by the generator into the build tree.
+extern const std::uint64_t kWords[kWordCount];
+
+// ⌊29.530588 × m⌋ for the months 0 to 12 of a year.
+constexpr int MeanMonthDays(int month) { return month * 29530588 / 1000000; }
+
+// The midnight count of the first day of the year a word holds.
+constexpr int YearStartIn(std::uint64_t word) {
+  return static_cast<int>(word & ((std::uint64_t{1} << kStartBits) - 1)) - kStartBias;
+}
+
+// The days from the first day of the year to the first of month 0 to 11.
+constexpr int MonthStartIn(std::uint64_t word, int month) {
+  if (month == 0) return 0;
+  const int shift = static_cast<int>((word >> (kStartBits + kMonthBits * (month - 1))) &
+                                     ((1u << kMonthBits) - 1)) -
+                    kMonthBias;
+  return MeanMonthDays(month) + shift;
+}
+
+struct MeanYearMonth {
+  int year;   // the mean Hegira year, before the corrections
+  int month;  // 0 to 11
+};
+
+// The mean year and month of the day whose midnight count is n (a day of the
+// range), read from `words`: the year from an estimate of (n + 466967) ÷
+// 354.36707 (the days since the epoch, less the half, over the mean year),
+// put right by the starts of the years; the month likewise within the year.
+constexpr MeanYearMonth MeanYearMonthIn(const std::uint64_t* words, int n) {
+  // 2^32 ÷ 354.36707 = 12120146.8: off by less than a day over the range.
+  const std::int64_t estimate = (std::int64_t{n + 466967} * 12120147) >> 32;
+  int index = static_cast<int>(estimate) - kFirstYear;
+  if (index < 0) index = 0;
+  if (index > kYearCount - 1) index = kYearCount - 1;
+  while (index < kYearCount - 1 && YearStartIn(words[index + 1]) <= n) ++index;
+  while (index > 0 && YearStartIn(words[index]) > n) --index;
+  const std::uint64_t word = words[index];
+  const int days = n - YearStartIn(word);
+  // 2^16 ÷ 29.530588 = 2219.26.
+  int month = (days * 2219) >> 16;
+  if (month > 11) month = 11;
+  while (month < 11 && MonthStartIn(word, month + 1) <= days) ++month;
+  while (month > 0 && MonthStartIn(word, month) > days) --month;
+  return MeanYearMonth{kFirstYear + index, month};
+}
+
+inline MeanYearMonth MeanYearMonthOf(int n) { return MeanYearMonthIn(kWords, n); }
+
+}  // namespace quorvantel::engine::mean_count_table
