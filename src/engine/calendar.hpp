@@ -17,6 +17,7 @@
 #include "engine/lunation_cache.hpp"
 #include "engine/new_moon.hpp"
 #include "engine/real_arithmetic.hpp"
+#include "engine/whole_dates.hpp"
 
 namespace quorvantel::engine {
 
@@ -49,6 +50,14 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year,
 // day before decides the month. The recorded Julian date is that of the
 // entered day only when the flag was 0 before (PrepareConversion).
 DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year);
+
+// The whole-date path of ConvertToHegira, which it takes for a whole-numbered
+// date of the years −21067 to 24866 (whole_dates.hpp) other than those of
+// 1583 (a search from them can step back over the reform: they take the
+// general path), on the mean lunar year and month PrepareConversion sets.
+// `n` is the date's MidnightCount.
+inline bool TakesWholeDatePath(const WholeDate& whole) { return whole.year != 1583; }
+DateTriple ConvertWholeDateToHegira(Calendar& calendar, const WholeDate& whole, int n);
 
 // The straightforward computation, step by step without memo or shortcut;
 // the tests hold the fast path above to it, bit for bit.

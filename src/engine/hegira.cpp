@@ -17,49 +17,30 @@
 //   limit (from about −1,200,000 on), against 3.3 and 7.2 ms when every new
 //   moon is computed.
 
-#include <array>
-
 #include "engine/calendar.hpp"
 #include "engine/hegira_rules.hpp"
 #include "engine/mean_count_table.hpp"
 #include "engine/whole_dates.hpp"
+#include "engine/whole_lunation_estimate.hpp"
 
 namespace quorvantel::engine {
 namespace {
 
 using namespace hegira;
 
-Real YearStartOf(int year) { return static_cast<Real>(MidnightCount(0, 1, year)) - 0.5f; }
-
-// (J − J1) ÷ 365 of the lunation estimate for the days into the year of a
-// whole-numbered date, 0 to 367, each divided once in the wide format as the
-// estimate divides it.
-constexpr int kYearFractionCount = 368;
-const std::array<Wide, kYearFractionCount> kYearFractions = [] {
-  std::array<Wide, kYearFractionCount> fractions{};
-  for (int days = 0; days < kYearFractionCount; ++days) {
-    fractions[static_cast<std::size_t>(days)] =
-        Wide{static_cast<Real>(days)} / estimate::kDaysPerYear;
+// LunationIndexNear for a whole-numbered date of the range, whose midnight
+// count is n, in integer arithmetic (whole_lunation_estimate.hpp): the date
+// and the midnight that begins its year end in .5, so the day of the year is
+// the whole number n less the year's midnight count.
+int WholeLunationNear(int n, int year) {
+  const int year_start = MidnightCount(0, 1, year);
+  const int days = n - year_start;
+  if (days < 0 || days > 367) [[unlikely]] {
+    return static_cast<int>(LunationIndexNear(static_cast<Real>(n) - 0.5f,
+                                              static_cast<Real>(year_start) - 0.5f,
+                                              static_cast<Real>(year)));
   }
-  return fractions;
-}();
-
-// LunationIndexNear for a whole-numbered date, whose midnight and the
-// midnight that begins its year both end in .5: the day of the year is a
-// whole number, exact in binary32, and the binary32 sum k0 + 0.5 is the wide
-// sum rounded once, as its store rounds it.
-int WholeLunationNear(Real day_number, Real year_start, int year) {
-  const int days = static_cast<int>(day_number - year_start);
-  if (days < 0 || days >= kYearFractionCount) [[unlikely]] {
-    return static_cast<int>(LunationIndexNear(day_number, year_start, static_cast<Real>(year)));
-  }
-  const int historical_year = year < 0 ? year + 1 : year;
-  const Real k0 = Store((Wide{static_cast<Real>(historical_year)} + estimate::kMinus1900 +
-                         kYearFractions[static_cast<std::size_t>(days)]) *
-                        estimate::kLunationsPerYear);
-  const Real rounded = k0 + 0.5f;
-  const int whole = static_cast<int>(rounded);
-  return static_cast<Real>(whole) > rounded ? whole - 1 : whole;
+  return WholeLunationIndexNear(days, year);
 }
 
 DateTriple AnyHegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int* search_steps) {
@@ -109,41 +90,9 @@ bool MeansAreTabled(const Calendar& calendar) {
          calendar.mean_lunar_month == kMeanLunarMonth;
 }
 
-// The Hegira date of the whole-numbered date `whole` of the range, whose
-// midnight count is n, on the mean lengths of the table: the search ends on
-// the latest lunation from the first estimate down whose midnight lies
-// before the entered day (see HegiraOfDate below), and the mean year and
-// month come from the mean count table. Everything is a whole number below
-// 2^23 in magnitude, where binary32 holds it and its sums exactly:
-// - a midnight of the lunation table is w + 0.5 for a whole w, the entered
-//   day n − 0.5, so the midnight lies before the entered day when w < n − 1,
-//   and the days since it are n − 1 − w;
-// - the corrections of HegiraFromDays move small whole numbers by 29, 12
-//   and 1;
-// - the Julian date recorded is the binary32 sum of the entered day and
-//   2415020, both exact in binary32, which the wide format holds exactly: the
-//   binary32 sum rounds where the store does.
-// Lunations beyond the table are asked of the memo; for the dates of the
-// range their midnights all lie after the entered day (the table holds every
-// lunation a search of the range ends at), and a search that ended there all
-// the same takes the general path.
-DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
-  const Real entered = static_cast<Real>(n) - 0.5f;
-  int k = WholeLunationNear(entered, YearStartOf(whole.year), whole.year);
-  int days_since = 0;
-  for (;; --k) {
-    if (lunation_table::Holds(k)) [[likely]] {
-      const int midnight_whole = lunation_table::WholeDayOf(k);
-      if (midnight_whole < n - 1) {
-        days_since = n - 1 - midnight_whole;
-        break;
-      }
-    } else if (calendar.lunations->MidnightOf(k) < entered) [[unlikely]] {
-      return AnyHegiraOfDate(calendar, static_cast<Real>(whole.day),
-                             static_cast<Real>(whole.month), static_cast<Real>(whole.year),
-                             nullptr);
-    }
-  }
+// The Hegira date from the days since the new moon's midnight and the mean
+// count of the entered day, as HegiraFromDays forms it.
+DateTriple WholeHegiraFromDays(Calendar& calendar, int days_since, int n, Real entered) {
   const mean_count_table::MeanYearMonth mean = mean_count_table::MeanYearMonthOf(n);
   int day = days_since;
   if (day > 30) day -= 29;
@@ -166,11 +115,44 @@ DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
   return DateTriple{static_cast<Real>(day), static_cast<Real>(month), static_cast<Real>(year)};
 }
 
-// A search from a date of 1583 can step into 1582, whose year counts ten days
-// less from the reform on, so that the estimate falls by more than a lunation
-// in one step (for 10 to 18 January 1583 it passes over the lunation the
-// search stops at).
-constexpr int kYearAfterTheReform = 1583;
+// The Hegira date of the whole-numbered date `whole` of the range, whose
+// midnight count is n, on the mean lengths of the table: the search ends on
+// the latest lunation from the first estimate down whose midnight lies
+// before the entered day (see HegiraOfDate below), and the mean year and
+// month come from the mean count table. Everything is a whole number below
+// 2^23 in magnitude, where binary32 holds it and its sums exactly:
+// - a midnight of the lunation table is w + 0.5 for a whole w, the entered
+//   day n − 0.5, so the midnight lies before the entered day when w < n − 1,
+//   and the days since it are n − 1 − w;
+// - the corrections of HegiraFromDays move small whole numbers by 29, 12
+//   and 1;
+// - the Julian date recorded is the binary32 sum of the entered day and
+//   2415020, both exact in binary32, which the wide format holds exactly: the
+//   binary32 sum rounds where the store does.
+// Lunations beyond the table are asked of the memo; for the dates of the
+// range their midnights all lie after the entered day (the table holds every
+// lunation a search of the range ends at), and a search that ended there all
+// the same takes the general path.
+DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
+  const Real entered = static_cast<Real>(n) - 0.5f;
+  const int limit = n - 1;
+  int k = WholeLunationNear(n, whole.year);
+  int days_since = 0;
+  for (;; --k) {
+    if (lunation_table::Holds(k)) [[likely]] {
+      const int midnight_whole = lunation_table::WholeDayOf(k);
+      if (midnight_whole < limit) {
+        days_since = limit - midnight_whole;
+        break;
+      }
+    } else if (calendar.lunations->MidnightOf(k) < entered) [[unlikely]] {
+      return AnyHegiraOfDate(calendar, static_cast<Real>(whole.day),
+                             static_cast<Real>(whole.month), static_cast<Real>(whole.year),
+                             nullptr);
+    }
+  }
+  return WholeHegiraFromDays(calendar, days_since, n, entered);
+}
 
 }  // namespace
 
@@ -195,7 +177,7 @@ constexpr int kYearAfterTheReform = 1583;
 // range with the step-by-step search.
 DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int* search_steps) {
   const std::optional<WholeDate> whole = AsWholeDate(day, month, year, 0);
-  if (!whole || whole->year == kYearAfterTheReform || search_steps != nullptr ||
+  if (!whole || !TakesWholeDatePath(*whole) || search_steps != nullptr ||
       !MeansAreTabled(calendar)) {
     return AnyHegiraOfDate(calendar, day, month, year, search_steps);
   }
@@ -207,26 +189,32 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int
 // count is the integer one; it changes nothing but the result (the Julian
 // date is recorded already), so it is left out where the rule does not read
 // it (a 30th). The day before day 0 takes the general path, as there.
-DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year) {
-  const std::optional<WholeDate> whole = AsWholeDate(day, month, year, 0);
-  if (!whole || whole->year == kYearAfterTheReform || !MeansAreTabled(calendar)) {
-    return ConvertWith(calendar, day, month, year, [](Calendar& c, Real d, Real m, Real y) {
-      return engine::HegiraOfDate(c, d, m, y);
-    });
-  }
-  const DateTriple first =
-      WholeHegiraOf(calendar, MidnightCount(whole->day, whole->month, whole->year), *whole);
-  if (first.day < kTwentyNine) return first;
-  if (whole->day == 0) {
-    const DateTriple before = engine::HegiraOfDate(calendar, Store(day + kMinusOne), month, year);
+DateTriple ConvertWholeDateToHegira(Calendar& calendar, const WholeDate& whole, int n) {
+  const DateTriple first = WholeHegiraOf(calendar, n, whole);
+  if (first.day < kTwentyNine) [[likely]] return first;
+  if (whole.day == 0) {
+    const DateTriple before =
+        engine::HegiraOfDate(calendar, static_cast<Real>(whole.day - 1),
+                             static_cast<Real>(whole.month), static_cast<Real>(whole.year));
     if (first.day == kThirty) return first;
     return DateTriple{first.day, before.month, before.year};
   }
   if (first.day == kThirty) return first;
-  const WholeDate day_before{whole->day - 1, whole->month, whole->year};
+  const WholeDate day_before{whole.day - 1, whole.month, whole.year};
   const DateTriple before = WholeHegiraOf(
       calendar, MidnightCount(day_before.day, day_before.month, day_before.year), day_before);
   return DateTriple{first.day, before.month, before.year};
+}
+
+DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year) {
+  const std::optional<WholeDate> whole = AsWholeDate(day, month, year, 0);
+  if (!whole || !TakesWholeDatePath(*whole) || !MeansAreTabled(calendar)) {
+    return ConvertWith(calendar, day, month, year, [](Calendar& c, Real d, Real m, Real y) {
+      return engine::HegiraOfDate(c, d, m, y);
+    });
+  }
+  return ConvertWholeDateToHegira(calendar, *whole,
+                                  MidnightCount(whole->day, whole->month, whole->year));
 }
 
 }  // namespace quorvantel::engine

@@ -75,10 +75,33 @@ struct MeanYearMonth {
   int month;  // 0 to 11
 };
 
+// The days into a year beyond which the month read below is clamped; every
+// year of the table is shorter (the generator checks).
+inline constexpr int kLongestYear = 384;
+
+// For the days 0 to kLongestYear − 1 into a year, the last month whose start
+// is sure to lie on or before that day: the last m with ⌊29.530588 × m⌋ +
+// kLargestMonthShift at most the days, else 0. The month of the day is that
+// one or the next: the one after the next begins at least ⌊29.530588 × m⌋ +
+// 59 − kMonthBias days into the year, later than the day.
+struct LowMonths {
+  std::uint8_t month[kLongestYear];
+};
+inline constexpr LowMonths kLowMonths = [] {
+  LowMonths low{};
+  for (int days = 0; days < kLongestYear; ++days) {
+    int month = 0;
+    while (month < 11 && MeanMonthDays(month + 1) + kLargestMonthShift <= days) ++month;
+    low.month[days] = static_cast<std::uint8_t>(month);
+  }
+  return low;
+}();
+
 // The mean year and month of the day whose midnight count is n (a day of the
 // range), read from `words`: the year from an estimate of (n + 466967) ÷
 // 354.36707 (the days since the epoch, less the half, over the mean year),
-// put right by the starts of the years; the month likewise within the year.
+// put right by the starts of the years; the month from kLowMonths and the
+// start of the month after it.
 constexpr MeanYearMonth MeanYearMonthIn(const std::uint64_t* words, int n) {
   // 2^32 ÷ 354.36707 = 12120146.8: off by less than a day over the range.
   const std::int64_t estimate = (std::int64_t{n + 466967} * 12120147) >> 32;
@@ -89,11 +112,8 @@ constexpr MeanYearMonth MeanYearMonthIn(const std::uint64_t* words, int n) {
   while (index > 0 && YearStartIn(words[index]) > n) --index;
   const std::uint64_t word = words[index];
   const int days = n - YearStartIn(word);
-  // 2^16 ÷ 29.530588 = 2219.26.
-  int month = (days * 2219) >> 16;
-  if (month > 11) month = 11;
-  while (month < 11 && MonthStartIn(word, month + 1) <= days) ++month;
-  while (month > 0 && MonthStartIn(word, month) > days) --month;
+  int month = kLowMonths.month[days < kLongestYear ? days : kLongestYear - 1];
+  if (month < 11 && MonthStartIn(word, month + 1) <= days) ++month;
   return MeanYearMonth{kFirstYear + index, month};
 }
 

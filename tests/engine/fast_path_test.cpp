@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/calendar.hpp"
+#include "engine/conversion.hpp"
 #include "every_day.hpp"
 
 namespace quorvantel::engine {
@@ -23,14 +24,19 @@ bool SameBits(const DateTriple& a, const DateTriple& b) {
          BitsOf(a.year) == BitsOf(b.year);
 }
 
-// Converts the date on both paths: the same Hegira date and the same
-// recorded Julian date, bit for bit.
+// Converts the date on both paths, and through a Converter: the same Hegira
+// date and the same recorded Julian date, bit for bit, and the Converter's
+// weekday that of the week arithmetic for that Julian date.
 bool ConvertsAlike(Calendar& fast, Calendar& slow, Real day, Real month, Real year) {
   PrepareConversion(fast);
   PrepareConversion(slow);
   const DateTriple a = ConvertToHegira(fast, day, month, year);
   const DateTriple b = reference::ConvertToHegira(slow, day, month, year);
-  return SameBits(a, b) && BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date);
+  static Converter converter;
+  const Conversion c = converter.Convert(MiladiDate{day, month, year});
+  return SameBits(a, b) && BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date) &&
+         SameBits(c.hegira, b) && BitsOf(c.julian_date) == BitsOf(slow.recorded_julian_date) &&
+         c.weekday == GeneralWeekdayOf(slow.recorded_julian_date);
 }
 
 // Every whole-numbered day 0 to 31 of every month of the years, which holds

@@ -137,6 +137,15 @@ bool PackWords(std::vector<std::uint64_t>& words) {
   words.back() = static_cast<std::uint64_t>((beyond > last_n ? beyond : last_n + 1) +
                                             table::kStartBias);
 
+  for (int index = 0; index < table::kYearCount; ++index) {
+    const int length = table::YearStartIn(words[static_cast<std::size_t>(index) + 1]) -
+                       table::YearStartIn(words[static_cast<std::size_t>(index)]);
+    if (length > table::kLongestYear) {
+      return Fail(table::YearStartIn(words[static_cast<std::size_t>(index)]),
+                  "the year is longer than the table reads");
+    }
+  }
+
   // Every day of the range read back from the words.
   for (int n = first_n; n <= last_n; ++n) {
     YearMonth computed{};
