@@ -92,7 +92,7 @@ bool MeansAreTabled(const Calendar& calendar) {
 
 // The Hegira date from the days since the new moon's midnight and the mean
 // count of the entered day, as HegiraFromDays forms it.
-DateTriple WholeHegiraFromDays(Calendar& calendar, int days_since, int n, Real entered) {
+[[gnu::always_inline]] inline DateTriple WholeHegiraFromDays(Calendar& calendar, int days_since, int n, Real entered) {
   const mean_count_table::MeanYearMonth mean = mean_count_table::MeanYearMonthOf(n);
   int day = days_since;
   if (day > 30) day -= 29;
@@ -138,7 +138,21 @@ DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
   const int limit = n - 1;
   int k = WholeLunationNear(n, whole.year);
   int days_since = 0;
-  for (;; --k) {
+  // The search ends on the estimate or, where the estimate lies beyond it,
+  // on the latest lunation whose midnight lies before the entered day: the
+  // earlier of the two (the midnights rise with the lunation). That latest
+  // lunation is found from the entered day alone, so where the estimate lies
+  // beyond it (as everywhere near 1900) it need not wait for the estimate.
+  int latest = 0;
+  int latest_whole = 0;
+  if (lunation_table::LatestBefore(limit, latest, latest_whole)) [[likely]] {
+    if (k >= latest) [[likely]] {
+      days_since = limit - latest_whole;
+    } else if (lunation_table::Holds(k)) {
+      days_since = limit - lunation_table::WholeDayOf(k);
+    }
+  }
+  for (; days_since == 0; --k) {
     if (lunation_table::Holds(k)) [[likely]] {
       const int midnight_whole = lunation_table::WholeDayOf(k);
       if (midnight_whole < limit) {

@@ -102,6 +102,18 @@ int main(int argc, char** argv) {
   for (int index = 0; index < table::kWordCount; ++index) {
     if (!PackWord(index, words[static_cast<std::size_t>(index)])) return 1;
   }
+  // What the search relies on: the midnights rise with the lunation, and
+  // their distances from the mean new moons lie within the bounds it uses.
+  int previous = 0;
+  for (int k = table::kFirst; k <= table::kLast; ++k) {
+    const int distance = table::DistanceIn(words[static_cast<std::size_t>(table::WordOf(k))], k);
+    if (distance < table::kSmallestDistance || distance > table::kLargestDistance) {
+      return Fail(k, "the distance from the mean new moon is beyond the bounds of the search");
+    }
+    const int whole = table::MeanDay(k) + distance;
+    if (k > table::kFirst && !(whole > previous)) return Fail(k, "the midnights do not rise");
+    previous = whole;
+  }
   // Written beside the output and renamed over it, so that an interrupted run
   // never leaves half a table behind.
   const std::string output = argv[1];
