@@ -28,19 +28,27 @@ namespace {
 
 using namespace hegira;
 
-// LunationIndexNear for a whole-numbered date of the range, whose midnight
-// count is n, in integer arithmetic (whole_lunation_estimate.hpp): the date
-// and the midnight that begins its year end in .5, so the day of the year is
-// the whole number n less the year's midnight count.
-int WholeLunationNear(int n, int year) {
+// The lunation estimate of a whole-numbered date of the range, whose
+// midnight count is n, in integer arithmetic (whole_lunation_estimate.hpp):
+// the date and the midnight that begins its year end in .5, so the day of
+// the year is the whole number n less the year's midnight count. Gives
+// k0 + 0.5, whose floor the estimate is, as binary32: a whole number j is at
+// most the estimate when it is at most that value.
+Real WholeLunationNearPlusHalf(int n, int year) {
   const int year_start = MidnightCount(0, 1, year);
   const int days = n - year_start;
   if (days < 0 || days > 367) [[unlikely]] {
-    return static_cast<int>(LunationIndexNear(static_cast<Real>(n) - 0.5f,
-                                              static_cast<Real>(year_start) - 0.5f,
-                                              static_cast<Real>(year)));
+    // LunationIndexNear's own value: a whole number, its own floor.
+    return LunationIndexNear(static_cast<Real>(n) - 0.5f, static_cast<Real>(year_start) - 0.5f,
+                             static_cast<Real>(year));
   }
-  return WholeLunationIndexNear(days, year);
+  return WholeLunationEstimatePlusHalf(days, year);
+}
+
+// The floor of a Real below 2^31 in magnitude.
+int FloorOf(Real value) {
+  const int whole = static_cast<int>(value);
+  return static_cast<Real>(whole) > value ? whole - 1 : whole;
 }
 
 DateTriple AnyHegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int* search_steps) {
@@ -136,7 +144,8 @@ bool MeansAreTabled(const Calendar& calendar) {
 DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
   const Real entered = static_cast<Real>(n) - 0.5f;
   const int limit = n - 1;
-  int k = WholeLunationNear(n, whole.year);
+  const Real estimate = WholeLunationNearPlusHalf(n, whole.year);
+  int k = 0;
   int days_since = 0;
   // The search ends on the estimate or, where the estimate lies beyond it,
   // on the latest lunation whose midnight lies before the entered day: the
@@ -145,12 +154,12 @@ DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
   // beyond it (as everywhere near 1900) it need not wait for the estimate.
   int latest = 0;
   int latest_whole = 0;
-  if (lunation_table::LatestBefore(limit, latest, latest_whole)) [[likely]] {
-    if (k >= latest) [[likely]] {
-      days_since = limit - latest_whole;
-    } else if (lunation_table::Holds(k)) {
-      days_since = limit - lunation_table::WholeDayOf(k);
-    }
+  const bool found = lunation_table::LatestBefore(limit, latest, latest_whole);
+  if (found && estimate >= static_cast<Real>(latest)) [[likely]] {
+    days_since = limit - latest_whole;
+  } else {
+    k = FloorOf(estimate);
+    if (found && lunation_table::Holds(k)) days_since = limit - lunation_table::WholeDayOf(k);
   }
   for (; days_since == 0; --k) {
     if (lunation_table::Holds(k)) [[likely]] {

@@ -48,9 +48,9 @@ inline constexpr std::int64_t kScaledLunationsPerYear = 12969312;
 static_assert(static_cast<float>(kScaledLunationsPerYear) / 1048576.0f == 12.3685f);
 }  // namespace detail
 
-// LunationIndexNear for the date `days` (0 to 367) whole days into the year
-// `year` of the range.
-inline int WholeLunationIndexNear(int days, int year) {
+// k0 + 0.5 as binary32 for the date `days` (0 to 367) whole days into the
+// year `year` of the range: the estimate is its floor.
+inline Real WholeLunationEstimatePlusHalf(int days, int year) {
   const int historical_year = year < 0 ? year + 1 : year;
   const std::int64_t scaled =
       (std::int64_t{365} * (historical_year - 1900) + days) * detail::kScaledLunationsPerYear;
@@ -61,7 +61,12 @@ inline int WholeLunationIndexNear(int days, int year) {
   // 2^-30 as binary32.
   const Real k0 = static_cast<Real>(static_cast<std::int64_t>(doubled)) *
                   std::bit_cast<Real>(std::uint32_t{(127 - 30) << 23});
-  const Real rounded = (scaled < 0 ? -k0 : k0) + 0.5f;
+  return (scaled < 0 ? -k0 : k0) + 0.5f;
+}
+
+// LunationIndexNear for the same date.
+inline int WholeLunationIndexNear(int days, int year) {
+  const Real rounded = WholeLunationEstimatePlusHalf(days, year);
   const int index = static_cast<int>(rounded);
   return static_cast<Real>(index) > rounded ? index - 1 : index;
 }
