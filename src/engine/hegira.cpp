@@ -28,29 +28,6 @@ namespace {
 
 using namespace hegira;
 
-// The lunation estimate of a whole-numbered date of the range, whose
-// midnight count is n, in integer arithmetic (whole_lunation_estimate.hpp):
-// the date and the midnight that begins its year end in .5, so the day of
-// the year is the whole number n less the year's midnight count. Gives
-// k0 + 0.5, whose floor the estimate is, as binary32: a whole number j is at
-// most the estimate when it is at most that value.
-Real WholeLunationNearPlusHalf(int n, int year) {
-  const int year_start = MidnightCount(0, 1, year);
-  const int days = n - year_start;
-  if (days < 0 || days > 367) [[unlikely]] {
-    // LunationIndexNear's own value: a whole number, its own floor.
-    return LunationIndexNear(static_cast<Real>(n) - 0.5f, static_cast<Real>(year_start) - 0.5f,
-                             static_cast<Real>(year));
-  }
-  return WholeLunationEstimatePlusHalf(days, year);
-}
-
-// The floor of a Real below 2^31 in magnitude.
-int FloorOf(Real value) {
-  const int whole = static_cast<int>(value);
-  return static_cast<Real>(whole) > value ? whole - 1 : whole;
-}
-
 DateTriple AnyHegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int* search_steps) {
   LunationCache& lunations = *calendar.lunations;
   const Real entered = DayNumberOfDate(day, month, year);
@@ -99,13 +76,14 @@ bool MeansAreTabled(const Calendar& calendar) {
 }
 
 // The Hegira date from the days since the new moon's midnight and the mean
-// count of the entered day, as HegiraFromDays forms it.
-[[gnu::always_inline]] inline DateTriple WholeHegiraFromDays(Calendar& calendar, int days_since, int n, Real entered) {
-  const mean_count_table::MeanYearMonth mean = mean_count_table::MeanYearMonthOf(n);
+// year and month of the entered day, as HegiraFromDays forms it.
+[[gnu::always_inline]] inline DateTriple WholeHegiraFromDays(Calendar& calendar, int days_since,
+                                                             int mean_year, int mean_month,
+                                                             Real entered) {
   int day = days_since;
   if (day > 30) day -= 29;
-  int year = mean.year;
-  int month = mean.month;
+  int year = mean_year;
+  int month = mean_month;
   if (day == 30) month -= 1;
   if (month < 0) {
     month += 12;
@@ -124,11 +102,9 @@ bool MeansAreTabled(const Calendar& calendar) {
 }
 
 // The Hegira date of the whole-numbered date `whole` of the range, whose
-// midnight count is n, on the mean lengths of the table: the search ends on
-// the latest lunation from the first estimate down whose midnight lies
-// before the entered day (see HegiraOfDate below), and the mean year and
-// month come from the mean count table. Everything is a whole number below
-// 2^23 in magnitude, where binary32 holds it and its sums exactly:
+// midnight count is n, on the mean lengths of the table. Everything is a
+// whole number below 2^23 in magnitude, where binary32 holds it and its sums
+// exactly:
 // - a midnight of the lunation table is w + 0.5 for a whole w, the entered
 //   day n − 0.5, so the midnight lies before the entered day when w < n − 1,
 //   and the days since it are n − 1 − w;
@@ -137,29 +113,63 @@ bool MeansAreTabled(const Calendar& calendar) {
 // - the Julian date recorded is the binary32 sum of the entered day and
 //   2415020, both exact in binary32, which the wide format holds exactly: the
 //   binary32 sum rounds where the store does.
-// Lunations beyond the table are asked of the memo; for the dates of the
-// range their midnights all lie after the entered day (the table holds every
-// lunation a search of the range ends at), and a search that ended there all
-// the same takes the general path.
+//
+// The search ends on the estimate or, where the estimate lies beyond it, on
+// the latest lunation whose midnight lies before the entered day (see
+// HegiraOfDate below): the earlier of the two, as the midnights rise with the
+// lunation. That latest lunation depends on the day alone and is read from
+// the lunation table (LatestBefore); the estimate (whole_lunation_estimate.hpp)
+// rises with the day within a year, so once it is known to reach a lunation
+// on some day of a year it reaches it on the later days of that year too.
+// The mean year and month come from the mean count table. The calendar's
+// memo (WholeDateMemo) keeps the last of each of these while it holds.
+//
+// Lunations beyond the table are asked of the lunation memo; for the dates
+// of the range their midnights all lie after the entered day (the table holds
+// every lunation a search of the range ends at), and a search that ended
+// there all the same takes the general path.
 DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
+  WholeDateMemo& memo = calendar.whole_dates;
   const Real entered = static_cast<Real>(n) - 0.5f;
   const int limit = n - 1;
-  const Real estimate = WholeLunationNearPlusHalf(n, whole.year);
+
+  bool found = true;
+  if (!(limit > memo.lunation_whole && limit <= memo.next_whole)) {
+    int lunation = 0, lunation_whole = 0, next_whole = 0;
+    found = lunation_table::LatestBefore(limit, lunation, lunation_whole, next_whole);
+    if (found) {
+      memo.lunation = lunation;
+      memo.lunation_whole = lunation_whole;
+      memo.next_whole = next_whole;
+    }
+  }
+
   int k = 0;
   int days_since = 0;
-  // The search ends on the estimate or, where the estimate lies beyond it,
-  // on the latest lunation whose midnight lies before the entered day: the
-  // earlier of the two (the midnights rise with the lunation). That latest
-  // lunation is found from the entered day alone, so where the estimate lies
-  // beyond it (as everywhere near 1900) it need not wait for the estimate.
-  int latest = 0;
-  int latest_whole = 0;
-  const bool found = lunation_table::LatestBefore(limit, latest, latest_whole);
-  if (found && estimate >= static_cast<Real>(latest)) [[likely]] {
-    days_since = limit - latest_whole;
+  const int known_days = n - memo.year_start;
+  if (found && whole.year == memo.estimate_year && known_days >= memo.estimate_days &&
+      known_days <= 367 && memo.lunation <= memo.estimate_floor) [[likely]] {
+    days_since = limit - memo.lunation_whole;
   } else {
-    k = FloorOf(estimate);
-    if (found && lunation_table::Holds(k)) days_since = limit - lunation_table::WholeDayOf(k);
+    const int year_start = MidnightCount(0, 1, whole.year);
+    const int days = n - year_start;
+    if (days >= 0 && days <= 367) [[likely]] {
+      k = WholeLunationIndexNear(days, whole.year);
+      memo.estimate_year = whole.year;
+      memo.year_start = year_start;
+      memo.estimate_days = days;
+      memo.estimate_floor = k;
+    } else {
+      k = static_cast<int>(LunationIndexNear(entered, static_cast<Real>(year_start) - 0.5f,
+                                             static_cast<Real>(whole.year)));
+    }
+    if (found) {
+      if (k >= memo.lunation) {
+        days_since = limit - memo.lunation_whole;
+      } else if (lunation_table::Holds(k)) {
+        days_since = limit - lunation_table::WholeDayOf(k);
+      }
+    }
   }
   for (; days_since == 0; --k) {
     if (lunation_table::Holds(k)) [[likely]] {
@@ -174,7 +184,17 @@ DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
                              nullptr);
     }
   }
-  return WholeHegiraFromDays(calendar, days_since, n, entered);
+
+  if (!(n >= memo.mean_start && n < memo.mean_next)) {
+    const int index = mean_count_table::YearIndexIn(mean_count_table::kWords, n);
+    memo.mean_index = index;
+    memo.mean_start = mean_count_table::YearStartIn(mean_count_table::kWords[index]);
+    memo.mean_next = mean_count_table::YearStartIn(mean_count_table::kWords[index + 1]);
+  }
+  const int mean_month =
+      mean_count_table::MonthIn(mean_count_table::kWords[memo.mean_index], n - memo.mean_start);
+  return WholeHegiraFromDays(calendar, days_since, mean_count_table::kFirstYear + memo.mean_index,
+                             mean_month, entered);
 }
 
 }  // namespace

@@ -97,12 +97,11 @@ inline constexpr LowMonths kLowMonths = [] {
   return low;
 }();
 
-// The mean year and month of the day whose midnight count is n (a day of the
-// range), read from `words`: the year from an estimate of (n + 466967) ÷
-// 354.36707 (the days since the epoch, less the half, over the mean year),
-// put right by the starts of the years; the month from kLowMonths and the
-// start of the month after it.
-constexpr MeanYearMonth MeanYearMonthIn(const std::uint64_t* words, int n) {
+// The index of the word that holds the mean year of the day whose midnight
+// count is n (a day of the range), in `words`: from an estimate of
+// (n + 466967) ÷ 354.36707 (the days since the epoch, less the half, over
+// the mean year), put right by the starts of the years.
+constexpr int YearIndexIn(const std::uint64_t* words, int n) {
   // 2^32 ÷ 354.36707 = 12120146.8: off by less than a day over the range.
   const std::int64_t estimate = (std::int64_t{n + 466967} * 12120147) >> 32;
   int index = static_cast<int>(estimate) - kFirstYear;
@@ -110,11 +109,22 @@ constexpr MeanYearMonth MeanYearMonthIn(const std::uint64_t* words, int n) {
   if (index > kYearCount - 1) index = kYearCount - 1;
   while (index < kYearCount - 1 && YearStartIn(words[index + 1]) <= n) ++index;
   while (index > 0 && YearStartIn(words[index]) > n) --index;
-  const std::uint64_t word = words[index];
-  const int days = n - YearStartIn(word);
+  return index;
+}
+
+// The mean month of the day `days` into the year `word` holds: the month
+// kLowMonths gives, or the next one where that has begun.
+constexpr int MonthIn(std::uint64_t word, int days) {
   int month = kLowMonths.month[days < kLongestYear ? days : kLongestYear - 1];
   if (month < 11 && MonthStartIn(word, month + 1) <= days) ++month;
-  return MeanYearMonth{kFirstYear + index, month};
+  return month;
+}
+
+// The mean year and month of the day whose midnight count is n (a day of the
+// range), read from `words`.
+constexpr MeanYearMonth MeanYearMonthIn(const std::uint64_t* words, int n) {
+  const int index = YearIndexIn(words, n);
+  return MeanYearMonth{kFirstYear + index, MonthIn(words[index], n - YearStartIn(words[index]))};
 }
 
 inline MeanYearMonth MeanYearMonthOf(int n) { return MeanYearMonthIn(kWords, n); }

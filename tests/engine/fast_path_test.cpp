@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "engine/calendar.hpp"
 #include "engine/conversion.hpp"
@@ -94,6 +98,38 @@ TEST(SampledDayConversion, MatchesTheStraightforwardComputation) {
     SCOPED_TRACE(::testing::Message() << "year " << year);
     ExpectEveryWholeDayAlike(year, year);
   }
+}
+
+// The whole-date path keeps what it last read from its tables while the next
+// dates need the same (WholeDateMemo); a result must not depend on the order
+// of the dates. Every whole-numbered day of a few years, backwards and in a
+// shuffled order, through one calendar.
+TEST(WholeDateMemo, ResultsDoNotDependOnTheOrderOfTheDates) {
+  std::vector<std::array<int, 3>> dates;
+  for (const int year : {-21067, -20000, -15000, -11484, -4713, 1582, 1583, 1900, 1901, 2023,
+                         2024, 15000, 20000, 24866}) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 0; day <= 31; ++day) dates.push_back({day, month, year});
+    }
+  }
+  const auto expect_alike = [](const std::vector<std::array<int, 3>>& order) {
+    Calendar fast;
+    Calendar slow;
+    int failures = 0;
+    for (const auto& [day, month, year] : order) {
+      if (!ConvertsAlike(fast, slow, static_cast<Real>(day), static_cast<Real>(month),
+                         static_cast<Real>(year)) &&
+          ++failures <= 10) {
+        ADD_FAILURE() << day << "." << month << "." << year;
+      }
+    }
+    EXPECT_EQ(failures, 0);
+  };
+  std::vector<std::array<int, 3>> backwards(dates.rbegin(), dates.rend());
+  expect_alike(backwards);
+  std::mt19937 random(20261224);
+  std::shuffle(dates.begin(), dates.end(), random);
+  expect_alike(dates);
 }
 
 // Fractional days, days and months out of range and far years take the
