@@ -9,7 +9,6 @@
 // computed new moons. Copies share the memo, which is a pure function of the
 // lunation and so the same for every copy.
 
-#include <climits>
 #include <memory>
 
 #include "engine/constants.hpp"
@@ -24,22 +23,15 @@ namespace quorvantel::engine {
 
 // What the whole-date path (hegira.cpp) last read from its tables, kept
 // while the next dates need the same: the latest lunation before the day
-// and the days its midnight and the next one's begin, the lunation estimate
-// known to be reached from a day of a year on, and the mean year holding the
-// day. Each is a fact about the tables that holds for every date it is used
+// and the days its midnight and the next one's begin, and the mean year
+// holding the day. Each is a fact about the tables that holds for every date it is used
 // for, so a result never depends on what was converted before.
 struct WholeDateMemo {
-  // The latest lunation before every day whose midnight count less one lies
-  // in (lunation_whole, next_whole]; empty at first.
-  int lunation = 0;
+  // The whole part of the midnight of the latest lunation before every day
+  // whose midnight count less one lies in (lunation_whole, next_whole], and
+  // of the next lunation's; empty at first.
   int lunation_whole = 0;
   int next_whole = 0;
-  // The estimate of every date estimate_days to 367 days into estimate_year
-  // (whose midnight count is year_start) is at least estimate_floor.
-  int estimate_year = INT_MIN;
-  int year_start = 0;
-  int estimate_days = 0;
-  int estimate_floor = 0;
   // The mean year of the days whose midnight counts lie in
   // [mean_start, mean_next): word mean_index of the mean count table.
   int mean_start = 0;

@@ -21,7 +21,6 @@
 #include "engine/hegira_rules.hpp"
 #include "engine/mean_count_table.hpp"
 #include "engine/whole_dates.hpp"
-#include "engine/whole_lunation_estimate.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -117,13 +116,15 @@ bool MeansAreTabled(const Calendar& calendar) {
 // The search ends on the estimate or, where the estimate lies beyond it, on
 // the latest lunation whose midnight lies before the entered day (see
 // HegiraOfDate below): the earlier of the two, as the midnights rise with the
-// lunation. That latest lunation depends on the day alone and is read from
-// the lunation table (LatestBefore); the estimate (whole_lunation_estimate.hpp)
-// rises with the day within a year, so once it is known to reach a lunation
-// on some day of a year it reaches it on the later days of that year too.
-// The mean year and month come from the mean count table. The calendar's
-// memo (WholeDateMemo) keeps the last of each of these while it holds.
+// lunation. No estimate of a date of the range lies below that latest
+// lunation (the lunation table's generator checks every date with the
+// integer estimate of whole_lunation_estimate.hpp), so the search ends on
+// it, which depends on the day alone and is read from the lunation table
+// (LatestBefore). The mean year and month come from the mean count table.
+// The calendar's memo (WholeDateMemo) keeps the last of each while it holds.
 //
+// Where the table cannot tell the latest lunation (its first and last
+// lunations) the search goes down from the estimate as it does.
 // Lunations beyond the table are asked of the lunation memo; for the dates
 // of the range their midnights all lie after the entered day (the table holds
 // every lunation a search of the range ends at), and a search that ended
@@ -138,7 +139,6 @@ DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
     int lunation = 0, lunation_whole = 0, next_whole = 0;
     found = lunation_table::LatestBefore(limit, lunation, lunation_whole, next_whole);
     if (found) {
-      memo.lunation = lunation;
       memo.lunation_whole = lunation_whole;
       memo.next_whole = next_whole;
     }
@@ -146,30 +146,12 @@ DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
 
   int k = 0;
   int days_since = 0;
-  const int known_days = n - memo.year_start;
-  if (found && whole.year == memo.estimate_year && known_days >= memo.estimate_days &&
-      known_days <= 367 && memo.lunation <= memo.estimate_floor) [[likely]] {
+  if (found) [[likely]] {
     days_since = limit - memo.lunation_whole;
   } else {
     const int year_start = MidnightCount(0, 1, whole.year);
-    const int days = n - year_start;
-    if (days >= 0 && days <= 367) [[likely]] {
-      k = WholeLunationIndexNear(days, whole.year);
-      memo.estimate_year = whole.year;
-      memo.year_start = year_start;
-      memo.estimate_days = days;
-      memo.estimate_floor = k;
-    } else {
-      k = static_cast<int>(LunationIndexNear(entered, static_cast<Real>(year_start) - 0.5f,
-                                             static_cast<Real>(whole.year)));
-    }
-    if (found) {
-      if (k >= memo.lunation) {
-        days_since = limit - memo.lunation_whole;
-      } else if (lunation_table::Holds(k)) {
-        days_since = limit - lunation_table::WholeDayOf(k);
-      }
-    }
+    k = static_cast<int>(LunationIndexNear(entered, static_cast<Real>(year_start) - 0.5f,
+                                           static_cast<Real>(whole.year)));
   }
   for (; days_since == 0; --k) {
     if (lunation_table::Holds(k)) [[likely]] {

@@ -1,6 +1,8 @@
 #pragma once
 // The lunation estimate of the search (LunationIndexNear) for a whole-numbered
-// date of the years −21067 to 24866 in integer arithmetic, bit for bit.
+// date of the years −21067 to 24866 in integer arithmetic, bit for bit. The
+// lunation table's generator runs it for every such date, to check that no
+// estimate lies below the latest lunation before the day (hegira.cpp).
 //
 // For such a date the estimate is ⌊k0 + 0.5⌋ in binary32, where k0 is the
 // binary32 store of ((H + d ÷ 365) × c) formed in the wide format, H the
