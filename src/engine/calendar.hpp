@@ -37,7 +37,29 @@ struct WholeDateMemo {
   int mean_start = 0;
   int mean_next = 0;
   int mean_index = 0;
+  // MidnightCount(0, month, year) of the last month converted; day d of it
+  // has the midnight count month_start + d (every month but October 1582,
+  // whose days change calendar, counts its days so); month 0, at first,
+  // names none.
+  int month_year = 0;
+  int month = 0;
+  int month_start = 0;
 };
+
+// MidnightCount of a whole-numbered date of the range, from the memo where
+// it is of the same month.
+inline int MidnightCountOf(WholeDateMemo& memo, const WholeDate& date) {
+  if (date.year == memo.month_year && date.month == memo.month) [[likely]] {
+    return memo.month_start + date.day;
+  }
+  if (date.year == 1582 && date.month == 10) {
+    return MidnightCount(date.day, date.month, date.year);
+  }
+  memo.month_year = date.year;
+  memo.month = date.month;
+  memo.month_start = MidnightCount(0, date.month, date.year);
+  return memo.month_start + date.day;
+}
 
 struct Calendar {
   Real mean_lunar_year = kMeanLunarYear;

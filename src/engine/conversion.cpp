@@ -9,7 +9,7 @@ Conversion Converter::Convert(const MiladiDate& miladi) {
   PrepareConversion(calendar_);
   const std::optional<WholeDate> whole = AsWholeDate(miladi.day, miladi.month, miladi.year, 0);
   if (whole && TakesWholeDatePath(*whole)) [[likely]] {
-    const int n = MidnightCount(whole->day, whole->month, whole->year);
+    const int n = MidnightCountOf(calendar_.whole_dates, *whole);
     const HegiraDate hegira = ConvertWholeDateToHegira(calendar_, *whole, n);
     const Real julian_date = calendar_.recorded_julian_date;
     const Weekday weekday =

@@ -206,7 +206,7 @@ DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int
       !MeansAreTabled(calendar)) {
     return AnyHegiraOfDate(calendar, day, month, year, search_steps);
   }
-  return WholeHegiraOf(calendar, MidnightCount(whole->day, whole->month, whole->year), *whole);
+  return WholeHegiraOf(calendar, MidnightCountOf(calendar.whole_dates, *whole), *whole);
 }
 
 // ConvertWith on the whole-date path: the day before a whole-numbered day 1
@@ -227,7 +227,7 @@ DateTriple ConvertWholeDateToHegira(Calendar& calendar, const WholeDate& whole, 
   if (first.day == kThirty) return first;
   const WholeDate day_before{whole.day - 1, whole.month, whole.year};
   const DateTriple before = WholeHegiraOf(
-      calendar, MidnightCount(day_before.day, day_before.month, day_before.year), day_before);
+      calendar, MidnightCountOf(calendar.whole_dates, day_before), day_before);
   return DateTriple{first.day, before.month, before.year};
 }
 
@@ -239,7 +239,7 @@ DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year) 
     });
   }
   return ConvertWholeDateToHegira(calendar, *whole,
-                                  MidnightCount(whole->day, whole->month, whole->year));
+                                  MidnightCountOf(calendar.whole_dates, *whole));
 }
 
 }  // namespace quorvantel::engine
