@@ -9,7 +9,9 @@
 // computed new moons. Copies share the memo, which is a pure function of the
 // lunation and so the same for every copy.
 
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "engine/constants.hpp"
 #include "engine/date_triple.hpp"
@@ -44,7 +46,23 @@ struct WholeDateMemo {
   int month_year = 0;
   int month = 0;
   int month_start = 0;
+  // The same month and year as entered (NaN, equal to nothing, at first).
+  Real entered_month = std::numeric_limits<Real>::quiet_NaN();
+  Real entered_year = std::numeric_limits<Real>::quiet_NaN();
 };
+
+// AsWholeDate(day, month, year, 0): for the month and year of the memo, which
+// passed it, only the day is checked.
+inline std::optional<WholeDate> AsWholeDateOf(const WholeDateMemo& memo, Real day, Real month,
+                                              Real year) {
+  if (month == memo.entered_month && year == memo.entered_year) [[likely]] {
+    if (!(day >= 0 && day <= 31)) return std::nullopt;
+    const int whole_day = static_cast<int>(day);
+    if (static_cast<Real>(whole_day) != day) return std::nullopt;
+    return WholeDate{whole_day, memo.month, memo.month_year};
+  }
+  return AsWholeDate(day, month, year, 0);
+}
 
 // MidnightCount of a whole-numbered date of the range, from the memo where
 // it is of the same month.
@@ -58,6 +76,8 @@ inline int MidnightCountOf(WholeDateMemo& memo, const WholeDate& date) {
   memo.month_year = date.year;
   memo.month = date.month;
   memo.month_start = MidnightCount(0, date.month, date.year);
+  memo.entered_month = static_cast<Real>(date.month);
+  memo.entered_year = static_cast<Real>(date.year);
   return memo.month_start + date.day;
 }
 

@@ -7,7 +7,8 @@ namespace quorvantel::engine {
 // that is exact.
 Conversion Converter::Convert(const MiladiDate& miladi) {
   PrepareConversion(calendar_);
-  const std::optional<WholeDate> whole = AsWholeDate(miladi.day, miladi.month, miladi.year, 0);
+  const std::optional<WholeDate> whole =
+      AsWholeDateOf(calendar_.whole_dates, miladi.day, miladi.month, miladi.year);
   if (whole && TakesWholeDatePath(*whole)) [[likely]] {
     const int n = MidnightCountOf(calendar_.whole_dates, *whole);
     const HegiraDate hegira = ConvertWholeDateToHegira(calendar_, *whole, n);
