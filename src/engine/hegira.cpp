@@ -4,9 +4,12 @@
 //
 // - new moons come from the lunation table, built with the program, or from
 //   the calendar's memo beyond it (lunation_cache.hpp);
-// - for whole-numbered dates of the years −21067 to 24866 the day numbers come
-//   from integer arithmetic (whole_dates.hpp), and the search goes straight to
-//   the lunation it ends at (see HegiraOfDate below);
+// - for whole-numbered dates of the years −21067 to 24866 everything is
+//   integer arithmetic on tables built with the program: the day numbers
+//   (whole_dates.hpp), the lunation the search ends at, read from the
+//   lunation table (see HegiraOfDate and WholeHegiraOf below), and the mean
+//   year and month (mean_count_table.hpp); the calendar keeps what it last
+//   read of them while the next dates need the same (WholeDateMemo);
 // - otherwise the search takes its steps one by one, but the day number of
 //   the search date is the one the search just computed, the start of the
 //   search year is reused while it stays, and beyond the table a lunation

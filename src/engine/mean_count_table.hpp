@@ -25,7 +25,8 @@
 //   bits 25 + 3(m−1) ...   for months 1 to 11, the days month m begins after
 //                          ⌊29.530588 × m⌋ days, plus 2 (3 bits each)
 //
-// and one word after the last year holds the first day of the year beyond.
+// and one word after the last year holds the first day of the year beyond:
+// 47,345 words, 378,760 bytes.
 // In the first and the last year of the range the months outside it get
 // starts that only keep the order (before the range and after it).
 //

@@ -135,9 +135,9 @@ TEST(WholeDateMemo, ResultsDoNotDependOnTheOrderOfTheDates) {
 // Fractional days, days and months out of range and far years take the
 // general path; a sample of them must agree as well.
 TEST(GeneralConversion, MatchesTheStraightforwardComputation) {
-  const Real days[] = {-40, -1, 0.5f, 1.25f, 15, 29.75f, 32, 61, 400};
+  const Real days[] = {-40, -1, 0, 0.5f, 1.25f, 15, 29, 29.75f, 30, 31, 32, 61, 400};
   const Real months[] = {-13, 0, 1.5f, 6, 13, 25};
-  const Real years[] = {-700000, -25000, -21068, -21067, -4714, -4713, -1,    0,      0.5f, 1582,
+  const Real years[] = {-700000, -25000, -21068, -21067, -4714, -4713, -1,    -0.0f, 0,      0.5f, 1582,
                         1582.5f, 1583,   2023,   9999,   10000, 24866, 24867, 150000, 1e6f};
   Calendar fast;
   Calendar slow;
