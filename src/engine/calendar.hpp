@@ -114,9 +114,11 @@ DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year);
 
 // The whole-date path of ConvertToHegira, which it takes for a whole-numbered
 // date of the years −21067 to 24866 (whole_dates.hpp) other than those of
-// 1583 (a search from them can step back over the reform: they take the
-// general path), on the mean lunar year and month PrepareConversion sets.
-// `n` is the date's MidnightCount.
+// 1583, on the mean lunar year and month PrepareConversion sets. `n` is the
+// date's MidnightCount. A search from a date of 1583 can step into 1582,
+// whose year counts ten days less from the reform on, so that the estimate
+// falls by more than a lunation in one step (for 10 to 18 January 1583 it
+// passes over the lunation the search stops at): those take the general path.
 inline bool TakesWholeDatePath(const WholeDate& whole) { return whole.year != 1583; }
 DateTriple ConvertWholeDateToHegira(Calendar& calendar, const WholeDate& whole, int n);
 
