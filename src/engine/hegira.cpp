@@ -4,9 +4,12 @@
 //
 // - new moons come from the lunation table, built with the program, or from
 //   the calendar's memo beyond it (lunation_cache.hpp);
-// - for whole-numbered dates of the years −21067 to 24866 the day numbers come
-//   from integer arithmetic (whole_dates.hpp), and the search goes straight to
-//   the lunation it ends at (see HegiraOfDate below);
+// - for whole-numbered dates of the years −21067 to 24866 everything is
+//   integer arithmetic on tables built with the program: the day numbers
+//   (whole_dates.hpp), the lunation the search ends at, read from the
+//   lunation table (see HegiraOfDate and WholeHegiraOf below), and the mean
+//   year and month (mean_count_table.hpp); the calendar keeps what it last
+//   read of them while the next dates need the same (WholeDateMemo);
 // - otherwise the search takes its steps one by one, but the day number of
 //   the search date is the one the search just computed, the start of the
 //   search year is reused while it stays, and beyond the table a lunation
@@ -17,49 +20,15 @@
 //   limit (from about −1,200,000 on), against 3.3 and 7.2 ms when every new
 //   moon is computed.
 
-#include <array>
-
 #include "engine/calendar.hpp"
 #include "engine/hegira_rules.hpp"
+#include "engine/mean_count_table.hpp"
 #include "engine/whole_dates.hpp"
 
 namespace quorvantel::engine {
 namespace {
 
 using namespace hegira;
-
-Real YearStartOf(int year) { return static_cast<Real>(MidnightCount(0, 1, year)) - 0.5f; }
-
-// (J − J1) ÷ 365 of the lunation estimate for the days into the year of a
-// whole-numbered date, 0 to 367, each divided once in the wide format as the
-// estimate divides it.
-constexpr int kYearFractionCount = 368;
-const std::array<Wide, kYearFractionCount> kYearFractions = [] {
-  std::array<Wide, kYearFractionCount> fractions{};
-  for (int days = 0; days < kYearFractionCount; ++days) {
-    fractions[static_cast<std::size_t>(days)] =
-        Wide{static_cast<Real>(days)} / estimate::kDaysPerYear;
-  }
-  return fractions;
-}();
-
-// LunationIndexNear for a whole-numbered date, whose midnight and the
-// midnight that begins its year both end in .5: the day of the year is a
-// whole number, exact in binary32, and the binary32 sum k0 + 0.5 is the wide
-// sum rounded once, as its store rounds it.
-int WholeLunationNear(Real day_number, Real year_start, int year) {
-  const int days = static_cast<int>(day_number - year_start);
-  if (days < 0 || days >= kYearFractionCount) [[unlikely]] {
-    return static_cast<int>(LunationIndexNear(day_number, year_start, static_cast<Real>(year)));
-  }
-  const int historical_year = year < 0 ? year + 1 : year;
-  const Real k0 = Store((Wide{static_cast<Real>(historical_year)} + estimate::kMinus1900 +
-                         kYearFractions[static_cast<std::size_t>(days)]) *
-                        estimate::kLunationsPerYear);
-  const Real rounded = k0 + 0.5f;
-  const int whole = static_cast<int>(rounded);
-  return static_cast<Real>(whole) > rounded ? whole - 1 : whole;
-}
 
 DateTriple AnyHegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int* search_steps) {
   LunationCache& lunations = *calendar.lunations;
@@ -101,43 +70,22 @@ DateTriple AnyHegiraOfDate(Calendar& calendar, Real day, Real month, Real year, 
   return HegiraFromDays(calendar, days_since, entered);
 }
 
-// The floor of a Real below 2^31 in magnitude.
-Real FloorOfSmall(Real value) {
-  const int whole = static_cast<int>(value);
-  return static_cast<Real>(static_cast<Real>(whole) > value ? whole - 1 : whole);
+// The mean lengths the mean count table was computed with (the ones every
+// conversion starts from).
+bool MeansAreTabled(const Calendar& calendar) {
+  return calendar.mean_lunar_year == kMeanLunarYear &&
+         calendar.mean_lunar_month == kMeanLunarMonth;
 }
 
-// HegiraFromDays for the whole-date search, in two halves: the count of mean
-// years and months depends on the entered day alone and is formed before the
-// search (so that the processor can overlap its divisions with the search),
-// the corrections by the day count after it. The Julian date and the days
-// since the epoch are each the sum of two binary32 values (2415020 and
-// −1948052.5 are exact in binary32) that the wide format holds exactly, so
-// the binary32 sums round where the stores do; the day count and the month
-// and year corrections are small whole numbers; the two quotients by the
-// mean lengths are formed in the wide format as there.
-struct WholeMeanCount {
-  Real julian_date;
-  Real year;
-  Real month;
-};
-
-WholeMeanCount WholeMeanCountOf(const Calendar& calendar, Real entered) {
-  const Real julian_date = entered + 2415020.0f;
-  const Real since_epoch = julian_date - 1948052.5f;
-  const Wide mean_year = calendar.mean_lunar_year;
-  const Real years = Store(Wide{since_epoch} / mean_year);
-  const Real year = FloorOfSmall(years);
-  const Real months =
-      Store(((Wide{years} - Wide{year}) * mean_year) / Wide{calendar.mean_lunar_month});
-  return WholeMeanCount{julian_date, year, FloorOfSmall(months)};
-}
-
-DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, const WholeMeanCount& count) {
-  Real day = days_since;
+// The Hegira date from the days since the new moon's midnight and the mean
+// year and month of the entered day, as HegiraFromDays forms it.
+[[gnu::always_inline]] inline DateTriple WholeHegiraFromDays(Calendar& calendar, int days_since,
+                                                             int mean_year, int mean_month,
+                                                             Real entered) {
+  int day = days_since;
   if (day > 30) day -= 29;
-  Real year = count.year;
-  Real month = count.month;
+  int year = mean_year;
+  int month = mean_month;
   if (day == 30) month -= 1;
   if (month < 0) {
     month += 12;
@@ -149,17 +97,90 @@ DateTriple WholeHegiraFromDays(Calendar& calendar, Real days_since, const WholeM
   }
   if (year <= 0) year -= 1;
   if (calendar.julian_date_flag == 0) {
-    calendar.recorded_julian_date = count.julian_date;
+    calendar.recorded_julian_date = entered + 2415020.0f;
     calendar.julian_date_flag = 1;
   }
-  return DateTriple{day, month, year};
+  return DateTriple{static_cast<Real>(day), static_cast<Real>(month), static_cast<Real>(year)};
 }
 
-// A search from a date of 1583 can step into 1582, whose year counts ten days
-// less from the reform on, so that the estimate falls by more than a lunation
-// in one step (for 10 to 18 January 1583 it passes over the lunation the
-// search stops at).
-constexpr int kYearAfterTheReform = 1583;
+// The Hegira date of the whole-numbered date `whole` of the range, whose
+// midnight count is n, on the mean lengths of the table. Everything is a
+// whole number below 2^23 in magnitude, where binary32 holds it and its sums
+// exactly:
+// - a midnight of the lunation table is w + 0.5 for a whole w, the entered
+//   day n − 0.5, so the midnight lies before the entered day when w < n − 1,
+//   and the days since it are n − 1 − w;
+// - the corrections of HegiraFromDays move small whole numbers by 29, 12
+//   and 1;
+// - the Julian date recorded is the binary32 sum of the entered day and
+//   2415020, both exact in binary32, which the wide format holds exactly: the
+//   binary32 sum rounds where the store does.
+//
+// The search ends on the estimate or, where the estimate lies beyond it, on
+// the latest lunation whose midnight lies before the entered day (see
+// HegiraOfDate below): the earlier of the two, as the midnights rise with the
+// lunation. No estimate of a date of the range lies below that latest
+// lunation (the lunation table's generator checks every date with the
+// integer estimate of whole_lunation_estimate.hpp), so the search ends on
+// it, which depends on the day alone and is read from the lunation table
+// (LatestBefore). The mean year and month come from the mean count table.
+// The calendar's memo (WholeDateMemo) keeps the last of each while it holds.
+//
+// Where the table cannot tell the latest lunation (its first and last
+// lunations) the search goes down from the estimate as it does.
+// Lunations beyond the table are asked of the lunation memo; for the dates
+// of the range their midnights all lie after the entered day (the table holds
+// every lunation a search of the range ends at), and a search that ended
+// there all the same takes the general path.
+DateTriple WholeHegiraOf(Calendar& calendar, int n, const WholeDate& whole) {
+  WholeDateMemo& memo = calendar.whole_dates;
+  const Real entered = static_cast<Real>(n) - 0.5f;
+  const int limit = n - 1;
+
+  bool found = true;
+  if (!(limit > memo.lunation_whole && limit <= memo.next_whole)) {
+    int lunation = 0, lunation_whole = 0, next_whole = 0;
+    found = lunation_table::LatestBefore(limit, lunation, lunation_whole, next_whole);
+    if (found) {
+      memo.lunation_whole = lunation_whole;
+      memo.next_whole = next_whole;
+    }
+  }
+
+  int k = 0;
+  int days_since = 0;
+  if (found) [[likely]] {
+    days_since = limit - memo.lunation_whole;
+  } else {
+    const int year_start = MidnightCount(0, 1, whole.year);
+    k = static_cast<int>(LunationIndexNear(entered, static_cast<Real>(year_start) - 0.5f,
+                                           static_cast<Real>(whole.year)));
+  }
+  for (; days_since == 0; --k) {
+    if (lunation_table::Holds(k)) [[likely]] {
+      const int midnight_whole = lunation_table::WholeDayOf(k);
+      if (midnight_whole < limit) {
+        days_since = limit - midnight_whole;
+        break;
+      }
+    } else if (calendar.lunations->MidnightOf(k) < entered) [[unlikely]] {
+      return AnyHegiraOfDate(calendar, static_cast<Real>(whole.day),
+                             static_cast<Real>(whole.month), static_cast<Real>(whole.year),
+                             nullptr);
+    }
+  }
+
+  if (!(n >= memo.mean_start && n < memo.mean_next)) {
+    const int index = mean_count_table::YearIndexIn(mean_count_table::kWords, n);
+    memo.mean_index = index;
+    memo.mean_start = mean_count_table::YearStartIn(mean_count_table::kWords[index]);
+    memo.mean_next = mean_count_table::YearStartIn(mean_count_table::kWords[index + 1]);
+  }
+  const int mean_month =
+      mean_count_table::MonthIn(mean_count_table::kWords[memo.mean_index], n - memo.mean_start);
+  return WholeHegiraFromDays(calendar, days_since, mean_count_table::kFirstYear + memo.mean_index,
+                             mean_month, entered);
+}
 
 }  // namespace
 
@@ -184,25 +205,44 @@ constexpr int kYearAfterTheReform = 1583;
 // range with the step-by-step search.
 DateTriple HegiraOfDate(Calendar& calendar, Real day, Real month, Real year, int* search_steps) {
   const std::optional<WholeDate> whole = AsWholeDate(day, month, year, 0);
-  if (!whole || whole->year == kYearAfterTheReform || search_steps != nullptr) {
+  if (!whole || !TakesWholeDatePath(*whole) || search_steps != nullptr ||
+      !MeansAreTabled(calendar)) {
     return AnyHegiraOfDate(calendar, day, month, year, search_steps);
   }
-  LunationCache& lunations = *calendar.lunations;
-  const Real entered =
-      static_cast<Real>(MidnightCount(whole->day, whole->month, whole->year)) - 0.5f;
-  const WholeMeanCount count = WholeMeanCountOf(calendar, entered);
-  int k = WholeLunationNear(entered, YearStartOf(whole->year), whole->year);
-  Real midnight = lunations.MidnightOf(k);
-  while (midnight >= entered) midnight = lunations.MidnightOf(--k);
-  // A midnight of the table, as the entered day, ends in .5 below 2^23 in
-  // magnitude: this binary32 difference is exact.
-  return WholeHegiraFromDays(calendar, entered - midnight, count);
+  return WholeHegiraOf(calendar, MidnightCountOf(calendar.whole_dates, *whole), *whole);
+}
+
+// ConvertWith on the whole-date path: the day before a whole-numbered day 1
+// to 31 is whole-numbered too, in the same month and year, and its midnight
+// count is the integer one; it changes nothing but the result (the Julian
+// date is recorded already), so it is left out where the rule does not read
+// it (a 30th). The day before day 0 takes the general path, as there.
+DateTriple ConvertWholeDateToHegira(Calendar& calendar, const WholeDate& whole, int n) {
+  const DateTriple first = WholeHegiraOf(calendar, n, whole);
+  if (first.day < kTwentyNine) [[likely]] return first;
+  if (whole.day == 0) {
+    const DateTriple before =
+        engine::HegiraOfDate(calendar, static_cast<Real>(whole.day - 1),
+                             static_cast<Real>(whole.month), static_cast<Real>(whole.year));
+    if (first.day == kThirty) return first;
+    return DateTriple{first.day, before.month, before.year};
+  }
+  if (first.day == kThirty) return first;
+  const WholeDate day_before{whole.day - 1, whole.month, whole.year};
+  const DateTriple before = WholeHegiraOf(
+      calendar, MidnightCountOf(calendar.whole_dates, day_before), day_before);
+  return DateTriple{first.day, before.month, before.year};
 }
 
 DateTriple ConvertToHegira(Calendar& calendar, Real day, Real month, Real year) {
-  return ConvertWith(calendar, day, month, year, [](Calendar& c, Real d, Real m, Real y) {
-    return engine::HegiraOfDate(c, d, m, y);
-  });
+  const std::optional<WholeDate> whole = AsWholeDate(day, month, year, 0);
+  if (!whole || !TakesWholeDatePath(*whole) || !MeansAreTabled(calendar)) {
+    return ConvertWith(calendar, day, month, year, [](Calendar& c, Real d, Real m, Real y) {
+      return engine::HegiraOfDate(c, d, m, y);
+    });
+  }
+  return ConvertWholeDateToHegira(calendar, *whole,
+                                  MidnightCountOf(calendar.whole_dates, *whole));
 }
 
 }  // namespace quorvantel::engine

@@ -64,6 +64,49 @@ constexpr Real MidnightAt(int k, int distance) {
   return static_cast<Real>(MeanDay(k) + distance) + 0.5f;
 }
 
+// The whole part of the midnight below, which is that midnight less 0.5.
+inline int WholeDayOf(int k) { return MeanDay(k) + DistanceIn(kWords[WordOf(k)], k); }
+
+// The smallest and the largest distance of the table's midnights from the
+// mean new moons (the generator checks them).
+inline constexpr int kSmallestDistance = -1;
+inline constexpr int kLargestDistance = 11;
+
+// The latest lunation whose midnight's whole part lies before `limit`, and
+// that whole part. The midnights rise with the lunation. A lunation k whose
+// mean day ⌊29.530588 × k⌋ lies before limit − kLargestDistance has its
+// midnight before the limit; one whose mean day lies at or after
+// limit − kSmallestDistance does not. Those two bounds are 12 days apart,
+// less than a lunation, so the lunation sought is the latest k with
+// ⌊29.530588 × k⌋ < limit − 11, found by a division in integers, or the next
+// one. Gives the whole part of the next lunation's midnight too. False, with
+// nothing found, when those two and the one after are not all in the table.
+constexpr bool LatestBeforeIn(const std::uint64_t* words, int limit, int& lunation,
+                              int& whole_day, int& next_whole_day) {
+  // ⌊29.530588 × k⌋ < b ⟺ 29.530588 × k < b ⟺ k < b × 10^6 ÷ 29530588:
+  // the latest such k is ⌈b × 10^6 ÷ 29530588⌉ − 1 = ⌊(b × 10^6 − 1) ÷ 29530588⌋.
+  const std::int64_t scaled = std::int64_t{limit - kLargestDistance} * 1000000 - 1;
+  const std::int64_t quotient = scaled / 29530588;
+  const int k = static_cast<int>(scaled % 29530588 < 0 ? quotient - 1 : quotient);
+  if (!(k >= kFirst && k < kLast - 1)) return false;
+  const int low = MeanDay(k) + DistanceIn(words[WordOf(k)], k);
+  const int high = MeanDay(k + 1) + DistanceIn(words[WordOf(k + 1)], k + 1);
+  if (high < limit) {
+    lunation = k + 1;
+    whole_day = high;
+    next_whole_day = MeanDay(k + 2) + DistanceIn(words[WordOf(k + 2)], k + 2);
+  } else {
+    lunation = k;
+    whole_day = low;
+    next_whole_day = high;
+  }
+  return true;
+}
+
+inline bool LatestBefore(int limit, int& lunation, int& whole_day, int& next_whole_day) {
+  return LatestBeforeIn(kWords, limit, lunation, whole_day, next_whole_day);
+}
+
 // The midnight that begins the civil day containing lunation k's new moon;
 // k must be one the table holds.
 inline Real MidnightOf(int k) { return MidnightAt(k, DistanceIn(kWords[WordOf(k)], k)); }

@@ -38,6 +38,15 @@ inline std::string_view WeekdayName(const WeekdayTable& table, Weekday weekday) 
 // a finite number.
 Weekday WeekdayOf(Real julian_date);
 
+// WeekdayOf the Julian date of a midnight n − 0.5 + 2415020 (n a whole
+// number) below 2^23, where it is exact: n + 2415019 < 2^23. The midnight
+// path of WeekdayOf gives weekday (n + 2415019 + 2) mod 7 + 1 there; the
+// sum is made positive by whole weeks (n is above −2^23).
+constexpr bool HasWholeMidnightWeekday(int n) { return n < (1 << 23) - 2415019; }
+constexpr Weekday WholeMidnightWeekday(int n) {
+  return static_cast<Weekday>(static_cast<unsigned>(n + 2415021 + 7 * (1 << 21)) % 7 + 1);
+}
+
 // The same weekday by the week arithmetic for every Julian date: what
 // WeekdayOf's own path for midnights is held to, and measured against.
 Weekday GeneralWeekdayOf(Real julian_date);

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "engine/calendar.hpp"
+#include "engine/conversion.hpp"
 #include "every_day.hpp"
 
 namespace quorvantel::engine {
@@ -23,14 +28,19 @@ bool SameBits(const DateTriple& a, const DateTriple& b) {
          BitsOf(a.year) == BitsOf(b.year);
 }
 
-// Converts the date on both paths: the same Hegira date and the same
-// recorded Julian date, bit for bit.
+// Converts the date on both paths, and through a Converter: the same Hegira
+// date and the same recorded Julian date, bit for bit, and the Converter's
+// weekday that of the week arithmetic for that Julian date.
 bool ConvertsAlike(Calendar& fast, Calendar& slow, Real day, Real month, Real year) {
   PrepareConversion(fast);
   PrepareConversion(slow);
   const DateTriple a = ConvertToHegira(fast, day, month, year);
   const DateTriple b = reference::ConvertToHegira(slow, day, month, year);
-  return SameBits(a, b) && BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date);
+  static Converter converter;
+  const Conversion c = converter.Convert(MiladiDate{day, month, year});
+  return SameBits(a, b) && BitsOf(fast.recorded_julian_date) == BitsOf(slow.recorded_julian_date) &&
+         SameBits(c.hegira, b) && BitsOf(c.julian_date) == BitsOf(slow.recorded_julian_date) &&
+         c.weekday == GeneralWeekdayOf(slow.recorded_julian_date);
 }
 
 // Every whole-numbered day 0 to 31 of every month of the years, which holds
@@ -90,12 +100,44 @@ TEST(SampledDayConversion, MatchesTheStraightforwardComputation) {
   }
 }
 
+// The whole-date path keeps what it last read from its tables while the next
+// dates need the same (WholeDateMemo); a result must not depend on the order
+// of the dates. Every whole-numbered day of a few years, backwards and in a
+// shuffled order, through one calendar.
+TEST(WholeDateMemo, ResultsDoNotDependOnTheOrderOfTheDates) {
+  std::vector<std::array<int, 3>> dates;
+  for (const int year : {-21067, -20000, -15000, -11484, -4713, 1582, 1583, 1900, 1901, 2023,
+                         2024, 15000, 20000, 24866}) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 0; day <= 31; ++day) dates.push_back({day, month, year});
+    }
+  }
+  const auto expect_alike = [](const std::vector<std::array<int, 3>>& order) {
+    Calendar fast;
+    Calendar slow;
+    int failures = 0;
+    for (const auto& [day, month, year] : order) {
+      if (!ConvertsAlike(fast, slow, static_cast<Real>(day), static_cast<Real>(month),
+                         static_cast<Real>(year)) &&
+          ++failures <= 10) {
+        ADD_FAILURE() << day << "." << month << "." << year;
+      }
+    }
+    EXPECT_EQ(failures, 0);
+  };
+  std::vector<std::array<int, 3>> backwards(dates.rbegin(), dates.rend());
+  expect_alike(backwards);
+  std::mt19937 random(20261224);
+  std::shuffle(dates.begin(), dates.end(), random);
+  expect_alike(dates);
+}
+
 // Fractional days, days and months out of range and far years take the
 // general path; a sample of them must agree as well.
 TEST(GeneralConversion, MatchesTheStraightforwardComputation) {
-  const Real days[] = {-40, -1, 0.5f, 1.25f, 15, 29.75f, 32, 61, 400};
+  const Real days[] = {-40, -1, 0, 0.5f, 1.25f, 15, 29, 29.75f, 30, 31, 32, 61, 400};
   const Real months[] = {-13, 0, 1.5f, 6, 13, 25};
-  const Real years[] = {-700000, -25000, -21068, -21067, -4714, -4713, -1,    0,      0.5f, 1582,
+  const Real years[] = {-700000, -25000, -21068, -21067, -4714, -4713, -1,    -0.0f, 0,      0.5f, 1582,
                         1582.5f, 1583,   2023,   9999,   10000, 24866, 24867, 150000, 1e6f};
   Calendar fast;
   Calendar slow;

@@ -16,6 +16,8 @@
 
 #include "engine/lunation_table.hpp"
 #include "engine/new_moon.hpp"
+#include "engine/whole_dates.hpp"
+#include "engine/whole_lunation_estimate.hpp"
 
 namespace {
 
@@ -101,6 +103,41 @@ int main(int argc, char** argv) {
   std::vector<std::uint64_t> words(table::kWordCount);
   for (int index = 0; index < table::kWordCount; ++index) {
     if (!PackWord(index, words[static_cast<std::size_t>(index)])) return 1;
+  }
+  // What the search relies on: the midnights rise with the lunation, and
+  // their distances from the mean new moons lie within the bounds it uses.
+  int previous = 0;
+  for (int k = table::kFirst; k <= table::kLast; ++k) {
+    const int distance = table::DistanceIn(words[static_cast<std::size_t>(table::WordOf(k))], k);
+    if (distance < table::kSmallestDistance || distance > table::kLargestDistance) {
+      return Fail(k, "the distance from the mean new moon is beyond the bounds of the search");
+    }
+    const int whole = table::MeanDay(k) + distance;
+    if (k > table::kFirst && !(whole > previous)) return Fail(k, "the midnights do not rise");
+    previous = whole;
+  }
+  // The search for a whole-numbered date of the years −21067 to 24866 ends
+  // on the earlier of its first estimate and the latest lunation whose
+  // midnight lies before the entered day; the engine takes the latter
+  // wherever the table gives it, which holds when no estimate lies below it.
+  for (int year = engine::kWholeDateFirstYear; year <= engine::kWholeDateLastYear; ++year) {
+    const int year_start = engine::MidnightCount(0, 1, year);
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 0; day <= 31; ++day) {
+        const int n = engine::MidnightCount(day, month, year);
+        int lunation = 0, whole_day = 0, next_whole_day = 0;
+        if (!table::LatestBeforeIn(words.data(), n - 1, lunation, whole_day, next_whole_day)) {
+          continue;
+        }
+        if (engine::WholeLunationIndexNear(n - year_start, year) < lunation) {
+          std::fprintf(stderr,
+                       "lunation_table_generator: %d.%d.%d: the estimate lies below the latest "
+                       "lunation before the day\n",
+                       day, month, year);
+          return 1;
+        }
+      }
+    }
   }
   // Written beside the output and renamed over it, so that an interrupted run
   // never leaves half a table behind.
