@@ -1,7 +1,5 @@
 #include "dialogue/dialogue.hpp"
 
-#include <cmath>
-
 #include "console/console.hpp"
 #include "console/read_number.hpp"
 #include "console/text.hpp"
@@ -122,8 +120,9 @@ void RunDialogue(Console& console, SnapshotHold& hold) {
   // One row above the start-up row, never above row 1.
   saved_row = saved_row - 1;
   if (saved_row <= 0) saved_row = saved_row + 1;
-  console.MoveCursor(static_cast<int>(std::nearbyint(saved_row)),
-                     static_cast<int>(std::nearbyint(saved_column)));
+  // Both are whole numbers of a screen's size (a row or column, and that
+  // less one), which a Real holds exactly: the conversion to int is exact.
+  console.MoveCursor(static_cast<int>(saved_row), static_cast<int>(saved_column));
 }
 
 }  // namespace quorvantel::dialogue

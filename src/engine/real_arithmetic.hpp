@@ -123,11 +123,19 @@ inline Wide ModReal(Wide x, Wide y, CallSite site = CallSite::Here()) {
 
 // A Real used as a table index: rounded to nearest (ties to even) into a
 // 16-bit signed integer; a value outside that range is an invalid operation.
+// The rounding is done on integers, without the maths library: the whole part
+// toward zero is exact, and so is the fraction x minus it (the fraction's bits
+// are the low bits of x), which then decides the step away from zero.
 inline int ToIndex(Real x, CallSite site = CallSite::Here()) {
   if (!(x >= -32768.5f && x <= 32767.5f)) RaiseFault(error::kOverflow, site);
-  const long whole = std::lrint(x);
+  const int toward_zero = static_cast<int>(x);
+  const Real fraction = x - static_cast<Real>(toward_zero);
+  const bool odd = (toward_zero & 1) != 0;
+  int whole = toward_zero;
+  if (fraction > 0.5f || (fraction == 0.5f && odd)) ++whole;
+  if (fraction < -0.5f || (fraction == -0.5f && odd)) --whole;
   if (whole < -32768 || whole > 32767) RaiseFault(error::kOverflow, site);
-  return static_cast<int>(whole);
+  return whole;
 }
 
 }  // namespace quorvantel::engine

@@ -1,7 +1,8 @@
 #include "formats/record_fields.hpp"
 
-#include <charconv>
 #include <cmath>
+
+#include "formats/shortest_float_text.hpp"
 
 namespace quorvantel::formats {
 
@@ -31,9 +32,7 @@ void AppendNumber(std::string& out, engine::Real value) {
     out += std::to_string(static_cast<long>(value));
     return;
   }
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
+  AppendShortestFloatText(out, value);
 }
 
 void AppendIsoDate(std::string& out, const engine::DateTriple& date) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "fault_matchers.hpp"
 #include "support/wide_printer.hpp"
@@ -110,6 +111,41 @@ TEST(ToIndex, RoundsToNearestEvenWithinSixteenBits) {
   EXPECT_EQ(FaultOf([] { ToIndex(32767.5f); }), error::kOverflow);
   EXPECT_EQ(FaultOf([] { ToIndex(-32769.0f); }), error::kOverflow);
   EXPECT_EQ(FaultOf([] { ToIndex(std::numeric_limits<Real>::quiet_NaN()); }), error::kOverflow);
+}
+
+// The halves, the ends of the range, a negative zero and the floats next to
+// the halves, against the library's rounding to nearest even.
+TEST(ToIndex, HardCasesRoundAsTheLibraryDoes) {
+  std::vector<Real> values = {0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f,
+                              32767.0f, 32766.5f, -32767.5f, -32768.0f, -32768.5f,
+                              std::nextafter(32767.5f, 0.0f), std::nextafter(-32768.5f, 0.0f),
+                              std::numeric_limits<Real>::denorm_min(),
+                              -std::numeric_limits<Real>::denorm_min()};
+  for (const Real half : {0.5f, 1.5f, 2.5f, 3.5f, 1023.5f, 16383.5f, 32765.5f}) {
+    for (const Real value : {half, -half}) {
+      values.push_back(std::nextafter(value, 0.0f));
+      values.push_back(std::nextafter(value, 2 * value));
+    }
+  }
+  for (const Real x : values) EXPECT_EQ(ToIndex(x), std::lrint(x)) << std::hexfloat << x;
+  EXPECT_EQ(FaultOf([] { ToIndex(std::nextafter(-32768.5f, -32769.0f)); }), error::kOverflow);
+  EXPECT_EQ(FaultOf([] { ToIndex(std::numeric_limits<Real>::infinity()); }), error::kOverflow);
+}
+
+// Every float of the accepted range that gives an index, against the
+// library's rounding to nearest even.
+TEST(ToIndex, EveryFloatOfTheRangeRoundsAsTheLibraryDoes) {
+  const auto walk = [](Real from, Real to) {
+    long differences = 0;
+    for (Real x = from;; x = std::nextafter(x, to)) {
+      if (ToIndex(x) != std::lrint(x) && ++differences <= 10) {
+        ADD_FAILURE() << std::hexfloat << x << ": " << ToIndex(x) << " instead of " << std::lrint(x);
+      }
+      if (x == to) break;
+    }
+  };
+  walk(-0.0f, -32768.5f);
+  walk(0.0f, std::nextafter(32767.5f, 0.0f));
 }
 
 }  // namespace
