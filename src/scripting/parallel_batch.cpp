@@ -61,9 +61,10 @@ void ParallelBatch::Batch::Prepare() {
 }
 
 void ParallelBatch::Batch::Clear() noexcept {
-  lines.clear();
+  line_ends.clear();
   text.clear();
   pieces.clear();
+  last_number = 0;
   failure = nullptr;
 }
 
@@ -101,13 +102,14 @@ ParallelBatch::~ParallelBatch() {
 
 void ParallelBatch::Add(std::string_view line, unsigned long line_number) {
   Batch& batch = *filling_;
-  if (batch.pieces.empty() ||
-      batch.lines.size() - batch.pieces.back().first_line >= limits_.piece_lines ||
-      batch.pieces.back().bytes >= limits_.piece_bytes) {
-    batch.pieces.push_back({batch.lines.size(), 0});
+  const std::size_t count = batch.line_ends.size();
+  if (batch.pieces.empty() || count - batch.pieces.back().first_line >= limits_.piece_lines ||
+      batch.pieces.back().bytes >= limits_.piece_bytes || line_number != batch.last_number + 1) {
+    batch.pieces.push_back({count, 0, line_number});
   }
-  batch.lines.push_back({batch.text.size(), line.size(), line_number});
-  batch.text += line;
+  batch.text.append(line);
+  batch.line_ends.push_back(batch.text.size());
+  batch.last_number = line_number;
   batch.pieces.back().bytes += line.size();
 }
 
@@ -116,16 +118,20 @@ void ParallelBatch::Add(std::string_view line, unsigned long line_number) {
 void ParallelBatch::ConvertPiece(LineConverter& converter, Batch& batch, std::size_t piece) {
   ConvertedLines& output = batch.outputs[piece].lines;
   output.Clear();
-  const std::size_t first = batch.pieces[piece].first_line;
+  const Piece& taken = batch.pieces[piece];
+  const std::size_t first = taken.first_line;
   const std::size_t last =
-      piece + 1 < batch.pieces.size() ? batch.pieces[piece + 1].first_line : batch.lines.size();
+      piece + 1 < batch.pieces.size() ? batch.pieces[piece + 1].first_line : batch.line_ends.size();
   const std::string_view text = batch.text;
   std::size_t whole_results = 0;
   std::size_t whole_messages = 0;
   try {
+    std::size_t begin = first > 0 ? batch.line_ends[first - 1] : 0;
     for (std::size_t index = first; index < last; ++index) {
-      const Line& line = batch.lines[index];
-      converter.Convert(text.substr(line.offset, line.length), line.number, output);
+      const std::size_t end = batch.line_ends[index];
+      converter.Convert(text.substr(begin, end - begin), taken.first_number + (index - first),
+                        output);
+      begin = end;
       whole_results = output.results.size();
       whole_messages = output.messages.size();
     }

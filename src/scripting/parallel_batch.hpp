@@ -51,10 +51,10 @@ class ParallelBatch {
   // Keeps a copy of the line, numbered `line_number`, in the batch being
   // filled.
   void Add(std::string_view line, unsigned long line_number);
-  std::size_t size() const { return filling_->lines.size(); }
+  std::size_t size() const { return filling_->line_ends.size(); }
   // The batch being filled has reached one of its bounds.
   bool full() const {
-    return filling_->lines.size() >= limits_.lines || filling_->text.size() >= limits_.bytes;
+    return filling_->line_ends.size() >= limits_.lines || filling_->text.size() >= limits_.bytes;
   }
 
   // Threads started so far besides the calling one.
@@ -68,7 +68,7 @@ class ParallelBatch {
   // dropped.
   template <typename Emit>
   void Convert(Emit&& emit) {
-    if (filling_->lines.empty()) return;
+    if (filling_->line_ends.empty()) return;
     if (in_flight_ == nullptr && (workers_ == 1 || filling_->pieces.size() == 1)) {
       ConvertHere(*filling_);
       return EmitAndClear(*filling_, emit);
@@ -91,14 +91,13 @@ class ParallelBatch {
   }
 
  private:
-  struct Line {
-    std::size_t offset;
-    std::size_t length;
-    unsigned long number;
-  };
+  // A piece's lines are numbered one after another from its first, and each
+  // line is kept as where its text ends, the next one's starting there: the
+  // calling thread writes little for each line it adds.
   struct Piece {
     std::size_t first_line;
     std::size_t bytes;
+    unsigned long first_number;
   };
   enum class PieceState { kWaiting, kDone, kFailed };
   // Each piece's results on cache lines of their own, since workers append
@@ -113,8 +112,9 @@ class ParallelBatch {
   };
   struct Batch {
     std::string text;
-    std::vector<Line> lines;
+    std::vector<std::size_t> line_ends;  // in `text`, one per line
     std::vector<Piece> pieces;
+    unsigned long last_number = 0;  // of the line added last
     std::vector<PieceOutput> outputs;  // one per piece, kept for the next batch
     std::vector<PieceState> states;
     // Taken by every worker: apart from what the workers only read.
