@@ -102,15 +102,30 @@ ParallelBatch::~ParallelBatch() {
 
 void ParallelBatch::Add(std::string_view line, unsigned long line_number) {
   Batch& batch = *filling_;
-  const std::size_t count = batch.line_ends.size();
-  if (batch.pieces.empty() || count - batch.pieces.back().first_line >= limits_.piece_lines ||
+  if (batch.pieces.empty() || staged_ends_.size() >= limits_.piece_lines ||
       batch.pieces.back().bytes >= limits_.piece_bytes || line_number != batch.last_number + 1) {
-    batch.pieces.push_back({count, 0, line_number});
+    Unstage();
+    batch.pieces.push_back({batch.line_ends.size(), 0, line_number});
   }
-  batch.text.append(line);
-  batch.line_ends.push_back(batch.text.size());
+  staged_text_.append(line);
+  staged_ends_.push_back(staged_text_.size());
   batch.last_number = line_number;
   batch.pieces.back().bytes += line.size();
+}
+
+// The staged lines are those of the batch's last piece.
+void ParallelBatch::Unstage() {
+  if (staged_ends_.empty()) return;
+  Batch& batch = *filling_;
+  const std::size_t base = batch.text.size();
+  const std::size_t first = batch.line_ends.size();
+  batch.text.append(staged_text_);
+  batch.line_ends.resize(first + staged_ends_.size());
+  for (std::size_t line = 0; line < staged_ends_.size(); ++line) {
+    batch.line_ends[first + line] = base + staged_ends_[line];
+  }
+  staged_text_.clear();
+  staged_ends_.clear();
 }
 
 // The results of the piece's lines; when a conversion throws, the results and

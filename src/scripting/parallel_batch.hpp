@@ -51,10 +51,11 @@ class ParallelBatch {
   // Keeps a copy of the line, numbered `line_number`, in the batch being
   // filled.
   void Add(std::string_view line, unsigned long line_number);
-  std::size_t size() const { return filling_->line_ends.size(); }
+  std::size_t size() const { return filling_->line_ends.size() + staged_ends_.size(); }
   // The batch being filled has reached one of its bounds.
   bool full() const {
-    return filling_->line_ends.size() >= limits_.lines || filling_->text.size() >= limits_.bytes;
+    return size() >= limits_.lines ||
+           filling_->text.size() + staged_text_.size() >= limits_.bytes;
   }
 
   // Threads started so far besides the calling one.
@@ -68,6 +69,7 @@ class ParallelBatch {
   // dropped.
   template <typename Emit>
   void Convert(Emit&& emit) {
+    Unstage();
     if (filling_->line_ends.empty()) return;
     if (in_flight_ == nullptr && (workers_ == 1 || filling_->pieces.size() == 1)) {
       ConvertHere(*filling_);
@@ -144,6 +146,7 @@ class ParallelBatch {
   };
 
   Batch* Other(Batch* batch) { return batch == &batches_[0] ? &batches_[1] : &batches_[0]; }
+  void Unstage();
   void ConvertHere(Batch& batch);
   void Launch(Batch& batch);
   Batch* WaitForInFlight();
@@ -158,6 +161,12 @@ class ParallelBatch {
   std::array<Batch, 2> batches_;
   Batch* filling_ = &batches_[0];
   Batch* in_flight_ = nullptr;  // handed to the workers, results not yet taken
+  // The lines of the piece being filled, moved into the batch in one go when
+  // the piece is complete. The workers read a batch's memory, so writing it
+  // line by line waits on their caches again and again; this stays with the
+  // calling thread.
+  std::string staged_text_;
+  std::vector<std::size_t> staged_ends_;  // in staged_text_
   // One converter per worker, the calling thread's first.
   std::vector<std::unique_ptr<Worker>> converters_;
   unsigned threads_started_ = 0;
