@@ -61,9 +61,10 @@ void ParallelBatch::Batch::Prepare() {
 }
 
 void ParallelBatch::Batch::Clear() noexcept {
-  lines.clear();
+  line_ends.clear();
   text.clear();
   pieces.clear();
+  last_number = 0;
   failure = nullptr;
 }
 
@@ -101,14 +102,30 @@ ParallelBatch::~ParallelBatch() {
 
 void ParallelBatch::Add(std::string_view line, unsigned long line_number) {
   Batch& batch = *filling_;
-  if (batch.pieces.empty() ||
-      batch.lines.size() - batch.pieces.back().first_line >= limits_.piece_lines ||
-      batch.pieces.back().bytes >= limits_.piece_bytes) {
-    batch.pieces.push_back({batch.lines.size(), 0});
+  if (batch.pieces.empty() || staged_ends_.size() >= limits_.piece_lines ||
+      batch.pieces.back().bytes >= limits_.piece_bytes || line_number != batch.last_number + 1) {
+    Unstage();
+    batch.pieces.push_back({batch.line_ends.size(), 0, line_number});
   }
-  batch.lines.push_back({batch.text.size(), line.size(), line_number});
-  batch.text += line;
+  staged_text_.append(line);
+  staged_ends_.push_back(staged_text_.size());
+  batch.last_number = line_number;
   batch.pieces.back().bytes += line.size();
+}
+
+// The staged lines are those of the batch's last piece.
+void ParallelBatch::Unstage() {
+  if (staged_ends_.empty()) return;
+  Batch& batch = *filling_;
+  const std::size_t base = batch.text.size();
+  const std::size_t first = batch.line_ends.size();
+  batch.text.append(staged_text_);
+  batch.line_ends.resize(first + staged_ends_.size());
+  for (std::size_t line = 0; line < staged_ends_.size(); ++line) {
+    batch.line_ends[first + line] = base + staged_ends_[line];
+  }
+  staged_text_.clear();
+  staged_ends_.clear();
 }
 
 // The results of the piece's lines; when a conversion throws, the results and
@@ -116,16 +133,20 @@ void ParallelBatch::Add(std::string_view line, unsigned long line_number) {
 void ParallelBatch::ConvertPiece(LineConverter& converter, Batch& batch, std::size_t piece) {
   ConvertedLines& output = batch.outputs[piece].lines;
   output.Clear();
-  const std::size_t first = batch.pieces[piece].first_line;
+  const Piece& taken = batch.pieces[piece];
+  const std::size_t first = taken.first_line;
   const std::size_t last =
-      piece + 1 < batch.pieces.size() ? batch.pieces[piece + 1].first_line : batch.lines.size();
+      piece + 1 < batch.pieces.size() ? batch.pieces[piece + 1].first_line : batch.line_ends.size();
   const std::string_view text = batch.text;
   std::size_t whole_results = 0;
   std::size_t whole_messages = 0;
   try {
+    std::size_t begin = first > 0 ? batch.line_ends[first - 1] : 0;
     for (std::size_t index = first; index < last; ++index) {
-      const Line& line = batch.lines[index];
-      converter.Convert(text.substr(line.offset, line.length), line.number, output);
+      const std::size_t end = batch.line_ends[index];
+      converter.Convert(text.substr(begin, end - begin), taken.first_number + (index - first),
+                        output);
+      begin = end;
       whole_results = output.results.size();
       whole_messages = output.messages.size();
     }

@@ -51,10 +51,11 @@ class ParallelBatch {
   // Keeps a copy of the line, numbered `line_number`, in the batch being
   // filled.
   void Add(std::string_view line, unsigned long line_number);
-  std::size_t size() const { return filling_->lines.size(); }
+  std::size_t size() const { return filling_->line_ends.size() + staged_ends_.size(); }
   // The batch being filled has reached one of its bounds.
   bool full() const {
-    return filling_->lines.size() >= limits_.lines || filling_->text.size() >= limits_.bytes;
+    return size() >= limits_.lines ||
+           filling_->text.size() + staged_text_.size() >= limits_.bytes;
   }
 
   // Threads started so far besides the calling one.
@@ -68,7 +69,8 @@ class ParallelBatch {
   // dropped.
   template <typename Emit>
   void Convert(Emit&& emit) {
-    if (filling_->lines.empty()) return;
+    Unstage();
+    if (filling_->line_ends.empty()) return;
     if (in_flight_ == nullptr && (workers_ == 1 || filling_->pieces.size() == 1)) {
       ConvertHere(*filling_);
       return EmitAndClear(*filling_, emit);
@@ -91,14 +93,13 @@ class ParallelBatch {
   }
 
  private:
-  struct Line {
-    std::size_t offset;
-    std::size_t length;
-    unsigned long number;
-  };
+  // A piece's lines are numbered one after another from its first, and each
+  // line is kept as where its text ends, the next one's starting there: the
+  // calling thread writes little for each line it adds.
   struct Piece {
     std::size_t first_line;
     std::size_t bytes;
+    unsigned long first_number;
   };
   enum class PieceState { kWaiting, kDone, kFailed };
   // Each piece's results on cache lines of their own, since workers append
@@ -113,8 +114,9 @@ class ParallelBatch {
   };
   struct Batch {
     std::string text;
-    std::vector<Line> lines;
+    std::vector<std::size_t> line_ends;  // in `text`, one per line
     std::vector<Piece> pieces;
+    unsigned long last_number = 0;  // of the line added last
     std::vector<PieceOutput> outputs;  // one per piece, kept for the next batch
     std::vector<PieceState> states;
     // Taken by every worker: apart from what the workers only read.
@@ -144,6 +146,7 @@ class ParallelBatch {
   };
 
   Batch* Other(Batch* batch) { return batch == &batches_[0] ? &batches_[1] : &batches_[0]; }
+  void Unstage();
   void ConvertHere(Batch& batch);
   void Launch(Batch& batch);
   Batch* WaitForInFlight();
@@ -158,6 +161,12 @@ class ParallelBatch {
   std::array<Batch, 2> batches_;
   Batch* filling_ = &batches_[0];
   Batch* in_flight_ = nullptr;  // handed to the workers, results not yet taken
+  // The lines of the piece being filled, moved into the batch in one go when
+  // the piece is complete. The workers read a batch's memory, so writing it
+  // line by line waits on their caches again and again; this stays with the
+  // calling thread.
+  std::string staged_text_;
+  std::vector<std::size_t> staged_ends_;  // in staged_text_
   // One converter per worker, the calling thread's first.
   std::vector<std::unique_ptr<Worker>> converters_;
   unsigned threads_started_ = 0;

@@ -77,6 +77,38 @@ TEST(ParallelBatch, IsFullAtItsBoundInBytes) {
   EXPECT_EQ(collected.results, Repeated(kResult, 10));
 }
 
+// Each message names the number its line was added with, also where the
+// numbers jump (as past a line that was skipped) in the middle of a piece,
+// and whatever the number of workers.
+TEST(ParallelBatch, NamesEachLineByTheNumberItWasAddedWith) {
+  BatchLimits limits;
+  limits.lines = 40;
+  limits.piece_lines = 4;
+  for (const unsigned workers : {1u, 4u}) {
+    ParallelBatch batch(Direction::kToHegira, workers, limits);
+    std::vector<std::string> messages;
+    std::string results;
+    const auto collect = [&](const ConvertedLines& converted) {
+      results += converted.results;
+      for (const ConvertedLines::Message& message : converted.messages) {
+        messages.push_back(message.text.substr(0, message.text.find(':')));
+      }
+    };
+    std::vector<std::string> expected;
+    unsigned long number = 0;
+    for (int line = 0; line < 300; ++line) {
+      number += line % 5 == 2 ? 3 : 1;
+      const bool refused = line % 3 == 0;
+      batch.Add(refused ? "1/x/2000" : "1/1/2000", number);
+      if (refused) expected.push_back("line " + std::to_string(number));
+      if (batch.full()) batch.Convert(collect);
+    }
+    batch.Finish(collect);
+    EXPECT_EQ(messages, expected) << workers << " workers";
+    EXPECT_EQ(results, Repeated(kResult, 200)) << workers << " workers";
+  }
+}
+
 // The number of processors follows the affinity mask, as taskset sets it.
 // The mask is changed on a thread of its own, so the test's other threads
 // keep theirs.
