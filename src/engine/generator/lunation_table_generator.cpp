@@ -75,7 +75,6 @@ bool PackWord(int index, std::uint64_t& word) {
   return true;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

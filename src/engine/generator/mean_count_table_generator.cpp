@@ -121,8 +121,7 @@ bool PackWords(std::vector<std::uint64_t>& words) {
       return Fail(start, "the start of the year does not fit the table");
     }
     for (int month = 1; month <= 11; ++month) {
-      const int shift =
-          year[static_cast<std::size_t>(month)] - start - table::MeanMonthDays(month);
+      const int shift = year[static_cast<std::size_t>(month)] - start - table::MeanMonthDays(month);
       if (shift < table::kSmallestMonthShift || shift > table::kLargestMonthShift) {
         return Fail(year[static_cast<std::size_t>(month)],
                     "the month start lies too far from the mean one");
@@ -134,8 +133,8 @@ bool PackWords(std::vector<std::uint64_t>& words) {
   }
   // The year beyond the last: it begins after the range.
   const int beyond = starts.back()[0] + table::MeanMonthDays(12) + 1;
-  words.back() = static_cast<std::uint64_t>((beyond > last_n ? beyond : last_n + 1) +
-                                            table::kStartBias);
+  words.back() =
+      static_cast<std::uint64_t>((beyond > last_n ? beyond : last_n + 1) + table::kStartBias);
 
   for (int index = 0; index < table::kYearCount; ++index) {
     const int length = table::YearStartIn(words[static_cast<std::size_t>(index) + 1]) -
@@ -157,7 +156,6 @@ bool PackWords(std::vector<std::uint64_t>& words) {
   }
   return true;
 }
-
 
 }  // namespace
 
