@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 
@@ -38,6 +39,22 @@ void StartDriver(PtySession& session, const PtySession::Environment& environment
   ASSERT_TRUE(session.RowIs(12, PatternRow(12))) << session.terminal().Row(12);
   session.Type("s");
   ASSERT_TRUE(session.RowIs(24, "S:7,3"));
+}
+
+// Presses a key at the fatal report's prompt until the driver ends: a key
+// that comes before its pause is over is dropped, and how long the pause
+// lasts on a busy machine cannot be seen from outside. No key is pressed
+// once the terminal echoes again (the driver has given the modes back and is
+// on its way out), so none shows on the screen. False when the driver has
+// not ended within the deadline.
+bool PressKeyUntilEnded(PtySession& session) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!session.Ended()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (!session.Echoes()) session.Type("k");
+    session.PumpUntil([&] { return session.Ended(); }, 100);
+  }
+  return true;
 }
 
 // After the end or a stop; what the driver wrote before it stopped may
@@ -84,7 +101,7 @@ TEST(TtyPty, DrawsThePatternCellByCellOnTheAlternateScreen) {
 TEST(TtyPty, IdleWaitingAndTheAnswerLoopWriteNothing) {
   PtySession session(kRows, kColumns);
   StartDriver(session, kXterm);
-  session.Pump(100);
+  ASSERT_TRUE(session.WaitQuiet(std::chrono::milliseconds(100)));
   std::size_t before = session.bytes_received();
   session.Pump(400);
   EXPECT_EQ(session.bytes_received(), before) << "while waiting for a key";
@@ -244,8 +261,7 @@ TEST(TtyPty, FatalReportIsWrittenAtTheCursorAndAgainOnTheUserScreen) {
       },
       2000))
       << session.terminal().Row(8);
-  session.Pump(100);  // past the pause
-  session.Type("k");
+  EXPECT_TRUE(PressKeyUntilEnded(session));
   EXPECT_EQ(session.Wait(), 0);
   EXPECT_FALSE(session.terminal().alternate_screen());
   EXPECT_EQ(session.terminal().Row(1), "user text");
@@ -265,11 +281,11 @@ TEST(TtyPty, ResizeBelowTheMinimumShowsANoticeAndBackRepaints) {
       },
       2000));
   // A key typed while the screen cannot be seen is dropped, even q.
-  session.Type("\x1b[Aq");
-  session.Pump(100);
+  ASSERT_TRUE(session.TypeAndAwaitRead("\x1b[Aq"));
   session.Resize(24, kColumns);
+  // The repaint may come in several reads: each row is awaited.
   EXPECT_TRUE(session.RowIs(12, PatternRow(12)));
-  EXPECT_EQ(session.terminal().Row(24), "S:7,3");
+  EXPECT_TRUE(session.RowIs(24, "S:7,3")) << session.terminal().Row(24);
   session.Type("\x1b[B");
   EXPECT_TRUE(session.RowIs(24, "K:E080"));
   session.Type("q");
@@ -295,8 +311,7 @@ TEST(TtyPty, FatalReportSurvivesTheBlankingWithoutAlternateScreen) {
   ASSERT_TRUE(session.PumpUntil(
       [&] { return session.terminal().Row(8).starts_with("Hit any key to return to system"); },
       2000));
-  session.Pump(100);
-  session.Type("k");
+  EXPECT_TRUE(PressKeyUntilEnded(session));
   EXPECT_EQ(session.Wait(), 0);
   // What was drawn is blanked; the report is written again at the cursor.
   for (int row = 1; row <= kRows; ++row) {
