@@ -73,17 +73,24 @@ TEST(TtyPty, CursorAnswerAfterTheFirstFrameIsTakenOutOfTheKeysAroundIt) {
 }
 
 // The answer's bytes in two parts, the second after a short pause.
+// A driver the machine held the test back from past the Esc delay between
+// the parts may rightly have taken the first alone: that attempt proves
+// nothing, and a fresh driver is tried (a few times at most).
 TEST(TtyPty, CursorAnswerInTwoPartsIsNotTyped) {
-  PtySession session(kRows, kColumns);
-  ASSERT_EQ(StartWithoutAnswer(session), kAnswer);
-  session.Type("a" + kAnswer.substr(0, 4));
-  session.Pump(8);
-  session.Type(kAnswer.substr(4) + "d");
-  session.Type("s");
-  EXPECT_TRUE(session.RowIs(24, "S:1,5")) << session.terminal().Row(24);
-  EXPECT_TRUE(session.RowIs(25, "H: C097 C100")) << session.terminal().Row(25);
-  session.Type("q");
-  EXPECT_EQ(session.Wait(), 0);
+  bool in_time = false;
+  for (int attempt = 0; attempt < 3 && !in_time; ++attempt) {
+    PtySession session(kRows, kColumns);
+    ASSERT_EQ(StartWithoutAnswer(session), kAnswer);
+    in_time = session.TypeInTwoParts("a" + kAnswer.substr(0, 4), kAnswer.substr(4) + "d");
+    session.Type("s");
+    if (in_time) {
+      EXPECT_TRUE(session.RowIs(24, "S:1,5")) << session.terminal().Row(24);
+      EXPECT_TRUE(session.RowIs(25, "H: C097 C100")) << session.terminal().Row(25);
+    }
+    session.Type("q");
+    EXPECT_EQ(session.Wait(), 0);
+  }
+  EXPECT_TRUE(in_time) << "never typed in time";
 }
 
 }  // namespace

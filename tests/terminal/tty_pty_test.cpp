@@ -149,19 +149,34 @@ TEST(TtyPty, KeysFromTheTerminalArriveDecoded) {
         << key.shown << " shows " << session.terminal().Row(24);
   }
   // ESC now and the rest of the sequence a little later is still one key.
-  session.Type("\x1b");
-  session.Pump(8);
-  session.Type("[B");
-  EXPECT_TRUE(session.RowIs(24, "K:E080", 2000)) << session.terminal().Row(24);
+  // Each split is made again (a few times at most) when the machine held the
+  // test back between its parts; every attempt ends on a 7, which ends any
+  // sequence, so the next starts afresh, and the key history shows the last.
+  bool in_time = false;
+  for (int attempt = 0; attempt < 5 && !in_time; ++attempt) {
+    in_time = session.TypeInTwoParts("\x1b", "[B");
+    session.Type("7");
+  }
+  ASSERT_TRUE(in_time) << "never typed in time";
+  // The history row: the arrow and the 7 last, nothing between them.
+  session.Type("s");
+  EXPECT_TRUE(
+      session.PumpUntil([&] { return session.terminal().Row(25).ends_with(" E080 C055"); }, 2000))
+      << session.terminal().Row(25);
   // An over-long sequence arriving in two parts is dropped whole: none of
-  // its digits is typed, and the key after it is the next one seen.
-  session.Type("\x1b[" + std::string(40, '1'));
-  session.Pump(8);
-  session.Type(std::string(20, '2') + "m");
-  session.Pump(50);
-  EXPECT_TRUE(session.RowIs(24, "K:E080", 100)) << session.terminal().Row(24);
-  session.Type("7");
-  EXPECT_TRUE(session.RowIs(24, "K:C055", 2000)) << session.terminal().Row(24);
+  // its digits is typed, and the key after it (an 8 now, told apart from the
+  // history above) is the next one seen.
+  in_time = false;
+  for (int attempt = 0; attempt < 5 && !in_time; ++attempt) {
+    session.Type("\x1b[B");
+    in_time = session.TypeInTwoParts("\x1b[" + std::string(40, '1'), std::string(20, '2') + "m");
+    session.Type("8");
+  }
+  ASSERT_TRUE(in_time) << "never typed in time";
+  session.Type("s");
+  EXPECT_TRUE(
+      session.PumpUntil([&] { return session.terminal().Row(25).ends_with(" E080 C056"); }, 2000))
+      << session.terminal().Row(25);
   session.Type("q");
   EXPECT_EQ(session.Wait(), 0);
 }

@@ -4,7 +4,9 @@
 // streams pipes and no terminal at all; and the rows of the driver's pattern
 // as that terminal should show them.
 
+#include <chrono>
 #include <string>
+#include <string_view>
 
 #include "support/pty_process.hpp"
 #include "support/screen_session.hpp"
@@ -72,6 +74,21 @@ class PtySession : public quorvantel::testing::ScreenSession {
   bool WaitStopped(int limit = 3000) { return ScreenSession::WaitStopped(milliseconds(limit)); }
 
   std::size_t bytes_received() const { return output().size(); }
+
+  // Types `first`, reads output for a few milliseconds, then types `second`:
+  // a terminal sending one sequence in two writes. True when the second part
+  // went within `within` of the first, well inside the back end's 25 ms Esc
+  // delay; a busy machine can hold the test back longer, and then the driver
+  // may rightly have decided the first part alone, so the attempt proves
+  // nothing.
+  bool TypeInTwoParts(std::string_view first, std::string_view second,
+                      milliseconds within = milliseconds(20)) {
+    const auto start = std::chrono::steady_clock::now();
+    Type(first);
+    Pump(8);
+    Type(second);
+    return std::chrono::steady_clock::now() - start < within;
+  }
 };
 
 // A terminal the driver knows, in UTF-8.
