@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <string_view>
 
 #include "terminal/glyphs.hpp"
 #include "tty_driver/pattern.hpp"
@@ -39,6 +40,28 @@ void StartDriver(PtySession& session, const PtySession::Environment& environment
   ASSERT_TRUE(session.RowIs(12, PatternRow(12))) << session.terminal().Row(12);
   session.Type("s");
   ASSERT_TRUE(session.RowIs(24, "S:7,3"));
+}
+
+// Types `before`, then `first` and `second` as one sequence in two parts,
+// then `after`, a key that ends any sequence, so that a next try starts
+// afresh. The split is made again (a few times at most) when the machine
+// held the test back between its parts; false when it never went in time.
+bool TypeSplitInTime(PtySession& session, std::string_view before, std::string_view first,
+                     std::string_view second, std::string_view after) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    session.Type(before);
+    const bool in_time = session.TypeInTwoParts(first, second);
+    session.Type(after);
+    if (in_time) return true;
+  }
+  return false;
+}
+
+// Has the driver show its key history (the s key) and waits until the
+// history row ends with `keys`.
+bool HistoryEndsWith(PtySession& session, std::string_view keys) {
+  session.Type("s");
+  return session.PumpUntil([&] { return session.terminal().Row(25).ends_with(keys); }, 2000);
 }
 
 // Presses a key at the fatal report's prompt until the driver ends: a key
@@ -148,35 +171,17 @@ TEST(TtyPty, KeysFromTheTerminalArriveDecoded) {
     EXPECT_TRUE(session.RowIs(24, key.shown, 2000))
         << key.shown << " shows " << session.terminal().Row(24);
   }
-  // ESC now and the rest of the sequence a little later is still one key.
-  // Each split is made again (a few times at most) when the machine held the
-  // test back between its parts; every attempt ends on a 7, which ends any
-  // sequence, so the next starts afresh, and the key history shows the last.
-  bool in_time = false;
-  for (int attempt = 0; attempt < 5 && !in_time; ++attempt) {
-    in_time = session.TypeInTwoParts("\x1b", "[B");
-    session.Type("7");
-  }
-  ASSERT_TRUE(in_time) << "never typed in time";
-  // The history row: the arrow and the 7 last, nothing between them.
-  session.Type("s");
-  EXPECT_TRUE(
-      session.PumpUntil([&] { return session.terminal().Row(25).ends_with(" E080 C055"); }, 2000))
-      << session.terminal().Row(25);
+  // ESC now and the rest of the sequence a little later is still one key:
+  // the arrow and the 7 last in the history, nothing between them.
+  ASSERT_TRUE(TypeSplitInTime(session, "", "\x1b", "[B", "7")) << "never typed in time";
+  EXPECT_TRUE(HistoryEndsWith(session, " E080 C055")) << session.terminal().Row(25);
   // An over-long sequence arriving in two parts is dropped whole: none of
   // its digits is typed, and the key after it (an 8 now, told apart from the
   // history above) is the next one seen.
-  in_time = false;
-  for (int attempt = 0; attempt < 5 && !in_time; ++attempt) {
-    session.Type("\x1b[B");
-    in_time = session.TypeInTwoParts("\x1b[" + std::string(40, '1'), std::string(20, '2') + "m");
-    session.Type("8");
-  }
-  ASSERT_TRUE(in_time) << "never typed in time";
-  session.Type("s");
-  EXPECT_TRUE(
-      session.PumpUntil([&] { return session.terminal().Row(25).ends_with(" E080 C056"); }, 2000))
-      << session.terminal().Row(25);
+  ASSERT_TRUE(TypeSplitInTime(session, "\x1b[B", "\x1b[" + std::string(40, '1'),
+                              std::string(20, '2') + "m", "8"))
+      << "never typed in time";
+  EXPECT_TRUE(HistoryEndsWith(session, " E080 C056")) << session.terminal().Row(25);
   session.Type("q");
   EXPECT_EQ(session.Wait(), 0);
 }
