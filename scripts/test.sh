@@ -18,8 +18,9 @@
 # QV_FUZZ_SMOKE_SECONDS sets the seconds per fuzz target (default 3; 0 skips).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/stage_timer.sh
 
-bash scripts/deps.sh test
+stage "packages" bash scripts/deps.sh test
 
 presets=("$@")
 fuzz_smoke=0
@@ -34,15 +35,24 @@ jobs=$(nproc)
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 passed=0
-for preset in "${presets[@]}"; do
-  echo "=== $preset ==="
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs" | tee "$summary"
+# Runs the tests of one label of a preset and adds their number to $passed.
+run_label() {
+  local preset=$1 label=$2
+  ctest --preset "$preset" -j "$jobs" -L "^$label\$" --no-tests=ignore | tee "$summary"
   # "100% tests passed, 0 tests failed out of N": a failure has already
-  # stopped the script, so every test of the preset passed.
+  # stopped the script, so every test of the label passed.
+  local count
   count=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$summary" | tail -n 1)
   passed=$((passed + ${count:-0}))
+}
+
+for preset in "${presets[@]}"; do
+  echo "=== $preset ==="
+  stage "$preset configure" cmake --preset "$preset" >/dev/null
+  stage "$preset build" cmake --build --preset "$preset" -j "$jobs"
+  for label in quick pty install exhaustive; do
+    stage "$preset ctest $label" run_label "$preset" "$label"
+  done
 done
 
 echo "=== results digest ==="
@@ -52,7 +62,7 @@ first=""
 for preset in "${presets[@]}"; do
   dir=build/$preset
   [ -x "$dir/tests/results_digest" ] || continue
-  bash scripts/results_digest.sh "$dir" >"$digest.$preset"
+  stage "$preset digest" bash scripts/results_digest.sh "$dir" >"$digest.$preset"
   if [ -z "$first" ]; then
     first=$preset
     cat "$digest.$preset"
@@ -64,14 +74,14 @@ done
 
 if [ "$arm64" -eq 1 ]; then
   echo "=== arm64 (cross build under qemu) ==="
-  bash scripts/test_arm64.sh | tee "$summary"
+  stage "arm64 (all)" bash scripts/test_arm64.sh | tee "$summary"
   count=$(sed -n 's/^arm64 tests: \([0-9]*\) passed.*/\1/p' "$summary" | tail -n 1)
   passed=$((passed + ${count:-0}))
 fi
 
 if [ "$fuzz_smoke" -gt 0 ]; then
   echo "=== fuzz smoke ==="
-  bash scripts/fuzz.sh "$fuzz_smoke"
+  stage "fuzz smoke" bash scripts/fuzz.sh "$fuzz_smoke"
 fi
 
 echo "tests: $passed passed, 0 failed"

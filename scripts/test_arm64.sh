@@ -14,6 +14,7 @@
 # QV_ARM64_LABELS restricts the run to ctest labels (e.g. "quick").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/stage_timer.sh
 
 required=${QV_ARM64_REQUIRED:-0}
 case "${1:-}" in
@@ -59,7 +60,7 @@ if ! grep -q '^QV_SOFT_WIDE:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "the ARM64 build does not compute in the software wide type" >&2
   exit 1
 fi
-cmake --build "$build" -j "$(nproc)"
+stage "arm64 build" cmake --build "$build" -j "$(nproc)"
 
 # Nothing on the engine's or the number layer's path may call the C library's
 # sine (or its binary128 arithmetic): their results must not depend on it.
@@ -78,7 +79,8 @@ if [ -n "${QV_ARM64_LABELS:-}" ]; then
 fi
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error "${labels[@]}" |
+stage "arm64 ctest${QV_ARM64_LABELS:+ $QV_ARM64_LABELS}" \
+  ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error "${labels[@]}" |
   tee "$summary"
 count=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$summary" | tail -n 1)
 
@@ -88,9 +90,9 @@ echo "=== results digest: arm64 against the native build ==="
 native_build=build/engine-native
 cmake -S . -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
   -DQV_WERROR=ON -DQV_ENGINE_ONLY=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF >/dev/null
-cmake --build "$native_build" --target results_digest >/dev/null
-native=$(bash scripts/results_digest.sh "$native_build")
-emulated=$(bash scripts/results_digest.sh "$build" qemu-aarch64 -L /usr/aarch64-linux-gnu)
+stage "arm64 native digest build" cmake --build "$native_build" --target results_digest >/dev/null
+native=$(stage "arm64 native digest" bash scripts/results_digest.sh "$native_build")
+emulated=$(stage "arm64 digest under qemu" bash scripts/results_digest.sh "$build" qemu-aarch64 -L /usr/aarch64-linux-gnu)
 echo "$emulated"
 if [ "$native" != "$emulated" ]; then
   diff <(echo "$native") <(echo "$emulated") >&2 || true
