@@ -98,9 +98,9 @@ class JsonLines final : public OutputFormat {
     out += ",\"hegira\":";
     AppendDate(out, conversion.hegira);
     out += ",\"weekday\":";
-    AppendString(out, WeekdayName(style.names, conversion.weekday));
+    AppendString(out, WeekdayName(*style.names, conversion.weekday));
     out += ",\"month\":";
-    const std::string_view month = MonthName(style.names, conversion.hegira);
+    const std::string_view month = MonthName(*style.names, conversion.hegira);
     if (month.empty()) {
       out += "null";
     } else {

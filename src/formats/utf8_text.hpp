@@ -49,4 +49,12 @@ inline bool DisturbsTheLine(char32_t code) {
          (code >= 0x2066 && code <= 0x2069);
 }
 
+// The number of characters of a UTF-8 text: of the bytes that do not
+// continue a sequence. Each character of the name sets takes one column.
+inline std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u ? 1 : 0;
+  return count;
+}
+
 }  // namespace quorvantel::formats

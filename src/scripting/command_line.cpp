@@ -248,9 +248,12 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
     ParsedOptions parsed = ParseOptions(argc, argv);
     if (!parsed.problem.empty()) return UsageError(err, parsed.problem);
     Options& arguments = parsed.options;
-    if (arguments.help || arguments.version) {
+    if (arguments.help || arguments.version || arguments.choices) {
       int error = 0;
-      if (!WriteOut(out, arguments.help ? Usage() : std::string(kVersionLine), error)) {
+      const std::string text = arguments.help      ? Usage()
+                               : arguments.version ? std::string(kVersionLine)
+                                                   : arguments.listing;
+      if (!WriteOut(out, text, error)) {
         WriteMessage(err, {"standard output: ", SystemReason(error)});
         return kStatusSomeFailed;
       }
@@ -261,8 +264,9 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
           arguments.conversion.direction != Direction::kToHegira) {
         return UsageError(err, "--month and --month-hegira take one MONTH/YEAR alone");
       }
-      const MonthView view =
-          MakeMonthView(*arguments.month_kind, *arguments.month, MonthViewSettingsFor(out));
+      MonthViewSettings month_settings = MonthViewSettingsFor(out);
+      month_settings.names = arguments.conversion.style.names;
+      const MonthView view = MakeMonthView(*arguments.month_kind, *arguments.month, month_settings);
       if (!view.ok) {
         WriteMessage(err, {QuotedInput(*arguments.month), ": ", view.reason});
         return kStatusSomeFailed;

@@ -4,7 +4,9 @@
 // optional one-letter name, whether it takes a value, its line of the help
 // and what it sets in Options. Every option is written --name or, taking a
 // value, --name=VALUE or --name VALUE; a one-letter name is written -x (and
-// -x VALUE or -xVALUE).
+// -x VALUE or -xVALUE). An option whose values are a list names them from
+// where they are defined (the formats, the name sets, the calendars), for
+// its help, its message and --choices, which the shell completion asks.
 
 #include <optional>
 #include <string>
@@ -27,6 +29,8 @@ struct Options {
   std::optional<std::string_view> month;     // their MONTH/YEAR
   std::optional<std::string_view> calendar;  // --calendar=NAME
   bool compare = false;
+  std::optional<std::string_view> choices;  // --choices=OPTION
+  std::string listing;                      // what --choices writes, one value a line
 };
 
 struct ParsedOptions {

@@ -1,7 +1,7 @@
 # Installs the build tree BUILD_DIR into a fresh prefix under WORK_DIR and
 # runs the installed program as a script would: its formats read back by
 # Python's JSON and CSV readers (PYTHON), the bash completion offering every
-# option the help lists.
+# option the help lists and the values the program lists for each.
 # Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DPYTHON=... -DBASH=... -P installed_program_test.cmake
 foreach(variable BUILD_DIR WORK_DIR PYTHON BASH)
   if(NOT DEFINED ${variable})
@@ -79,7 +79,7 @@ string(REGEX MATCHALL "--[a-z-]+=?" options "${help}")
 list(REMOVE_DUPLICATES options)
 list(REMOVE_ITEM options "--name=")  # "--name=VALUE or --name VALUE" in the help's prose
 execute_process(
-  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=(quorvantel --); COMP_CWORD=1; _quorvantel; echo \"\${COMPREPLY[*]}\""
+  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' --); COMP_CWORD=1; _quorvantel; echo \"\${COMPREPLY[*]}\""
   OUTPUT_VARIABLE offered RESULT_VARIABLE status)
 foreach(option IN LISTS options)
   string(FIND " ${offered}" " ${option}" at)
@@ -88,9 +88,32 @@ foreach(option IN LISTS options)
   endif()
 endforeach()
 execute_process(
-  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=(quorvantel --format = j); COMP_CWORD=3; _quorvantel; echo \"\${COMPREPLY[*]}\""
+  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' --format = j); COMP_CWORD=3; _quorvantel; echo \"\${COMPREPLY[*]}\""
   OUTPUT_VARIABLE offered)
 if(NOT offered STREQUAL "json\n")
   message(FATAL_ERROR "the completion of --format=j offers: ${offered}")
+endif()
+# The values completed after each option are the ones the program lists,
+# and those are the ones its help names.
+foreach(option format names calendar adjust)
+  execute_process(COMMAND ${program} --choices=${option} OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+  string(STRIP "${listed}" listed)
+  string(REPLACE "\n" " " listed "${listed}")
+  if(NOT status EQUAL 0 OR listed STREQUAL "")
+    message(FATAL_ERROR "--choices=${option} gave (${status}): ${listed}")
+  endif()
+  execute_process(
+    COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' --${option}=); COMP_CWORD=1; _quorvantel; echo \"\${COMPREPLY[*]}\""
+    OUTPUT_VARIABLE offered)
+  string(STRIP "${offered}" offered)
+  if(NOT offered STREQUAL listed)
+    message(FATAL_ERROR "the completion of --${option}= offers \"${offered}\", the program lists \"${listed}\"")
+  endif()
+endforeach()
+execute_process(
+  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' --names a); COMP_CWORD=2; _quorvantel; echo \"\${COMPREPLY[*]}\""
+  OUTPUT_VARIABLE offered)
+if(NOT offered STREQUAL "arabic\n")
+  message(FATAL_ERROR "the completion of --names a offers: ${offered}")
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})
