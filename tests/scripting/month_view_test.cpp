@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/names.hpp"
 #include "scripting/command_line.hpp"
+#include "scripting/run_command_line.hpp"
 #include "support/pseudo_terminal.hpp"
 
 namespace quorvantel::scripting {
@@ -104,6 +106,42 @@ TEST(MonthView, MonthsAcrossTheYearNameBothYears) {
       << december;
   const std::string june = Grid(MonthKind::kMiladi, "7/2024");
   EXPECT_NE(june.find(" Dhu al-Hijjah 1445 - Muharram 1446\n"), std::string::npos) << june;
+}
+
+TEST(MonthView, NamesMonthsAndWeekdayHeadsFromTheChosenSet) {
+  MonthViewSettings arabic;
+  arabic.names = formats::FindNameSet("arabic");
+  ASSERT_NE(arabic.names, nullptr);
+  // Centred by characters, not by the bytes of their UTF-8.
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", arabic),
+            "                   مارس 2024\n"
+            "               شعبان - رمضان 1445\n"
+            "ح      ن      ث      ر      خ      ج      س\n"
+            "                                    1 21   2 22\n"
+            " 3 23   4 24   5 25   6 26   7 27   8 28   9 29\n"
+            "10 30  11  1* 12  2  13  3  14  4  15  5  16  6\n"
+            "17  7  18  8  19  9  20 10  21 11  22 12  23 13\n"
+            "24 14  25 15  26 16  27 17  28 18  29 19  30 20\n"
+            "31 21\n"
+            "* 1 رمضان 1445 = 11 مارس 2024\n");
+
+  MonthViewSettings latin;
+  latin.names = formats::FindNameSet("latin");
+  ASSERT_NE(latin.names, nullptr);
+  std::string expected(kRamadan1445);
+  expected.replace(expected.find("Su     Mo     Tu     We     Th     Fr     Sa"), 44,
+                   "Ah     It     Th     Ar     Kh     Ju     Sa");
+  EXPECT_EQ(Grid(MonthKind::kHegira, "9/1445", latin), expected);
+
+  // The form's set is the default.
+  MonthViewSettings form;
+  form.names = formats::FindNameSet("form");
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", form), kMarch2024);
+
+  // The command line hands --names to the month view.
+  EXPECT_EQ(RunWith({"--names=arabic", "--month", "3/2024"}).out,
+            Grid(MonthKind::kMiladi, "3/2024", arabic));
+  EXPECT_EQ(RunWith({"--month-hegira=9/1445", "--names", "latin"}).out, expected);
 }
 
 TEST(MonthView, RefusesWhatIsNotAMonthOfTheCoveredYears) {

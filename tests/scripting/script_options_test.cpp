@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/names.hpp"
+#include "formats/output_format.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/line_conversion.hpp"
 #include "scripting/run_command_line.hpp"
@@ -255,6 +257,83 @@ TEST(OptionSpellings, TheHelpFitsOneScreenAndNamesEveryOption) {
       EXPECT_LE(end - start, 80u) << line.substr(start, end - start);
       start = end + 1;
     }
+  }
+}
+
+// --choices lists the values of an option from where they are defined; the
+// help and the completion read the same lists.
+TEST(Choices, ListTheValuesWhereTheyAreDefined) {
+  const auto lines = [](const std::vector<std::string_view>& names) {
+    std::string text;
+    for (const std::string_view name : names) text += std::string(name) + '\n';
+    return text;
+  };
+  const struct {
+    const char* option;
+    std::string listed;
+  } cases[] = {
+      {"names", lines(formats::NameSetNames())},
+      {"format", lines(formats::OutputFormatNames())},
+      {"adjust", "-3\n-2\n-1\n0\n1\n2\n3\n"},
+      {"calendar", "umm-al-qura\ncivil\nastronomical-icu\n"},
+  };
+  for (const auto& entry : cases) {
+    const Outcome run = RunWith({std::string("--choices=") + entry.option});
+    EXPECT_EQ(run.status, kStatusConverted) << entry.option;
+    EXPECT_EQ(run.out, entry.listed) << entry.option;
+    EXPECT_EQ(run.err, "") << entry.option;
+  }
+  // Every value listed is taken by its option.
+  for (const std::string_view name : formats::NameSetNames()) {
+    EXPECT_EQ(RunWith({"--names=" + std::string(name), "15/3/2024"}).status, kStatusConverted);
+  }
+
+  const std::string help = RunWith({"--help"}).out;
+  EXPECT_NE(
+      help.find("--names=NAMES     form (default), latin or arabic month and weekday names\n"),
+      std::string::npos)
+      << help;
+  EXPECT_NE(help.find("--format=FORMAT   text (default), iso, json or csv\n"), std::string::npos);
+  EXPECT_NE(help.find("an ICU calendar: umm-al-qura, civil, astronomical-icu\n"),
+            std::string::npos);
+}
+
+TEST(Choices, ListEveryOptionOfTheHelp) {
+  const Outcome run = RunWith({"--choices", "options"});
+  ASSERT_EQ(run.status, kStatusConverted);
+  const std::string help = RunWith({"--help"}).out;
+  std::size_t start = 0;
+  int listed = 0;
+  while (start < run.out.size()) {
+    const std::size_t end = run.out.find('\n', start);
+    const std::string option = run.out.substr(start, end - start);
+    // "--format=" stands in the help as "--format=FORMAT".
+    EXPECT_NE(help.find(" " + option), std::string::npos) << option;
+    if (option.rfind("--", 0) == 0) ++listed;
+    start = end + 1;
+  }
+  // One line of the help for each long option: "  -h, --help", "      --version".
+  int help_lines = 0;
+  for (std::size_t at = 0; at != std::string::npos && at < help.size();) {
+    if (help.compare(at, 2, "  ") == 0 && help.find("--", at) == at + 6) ++help_lines;
+    at = help.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  EXPECT_EQ(listed, help_lines);
+  EXPECT_NE(run.out.find("-h\n--help\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n--names=\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n--lenient\n"), std::string::npos);
+}
+
+TEST(Choices, RefuseAnOptionWithoutAList) {
+  for (const char* option : {"--choices=lenient", "--choices=zz", "--choices="}) {
+    const Outcome run = RunWith({option});
+    EXPECT_EQ(run.status, kStatusUsageError) << option;
+    EXPECT_EQ(run.out, "") << option;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+              "quorvantel: --choices \"" + std::string(option).substr(10) +
+                  "\": no list of values (options, format, names, adjust, calendar)\n")
+        << option;
   }
 }
 
