@@ -13,20 +13,13 @@
 #include "engine/calendar.hpp"
 #include "engine/conversion.hpp"
 #include "every_day.hpp"
+#include "support/same_bits.hpp"
 
 namespace quorvantel::engine {
 namespace {
 
-std::uint32_t BitsOf(Real value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-bool SameBits(const DateTriple& a, const DateTriple& b) {
-  return BitsOf(a.day) == BitsOf(b.day) && BitsOf(a.month) == BitsOf(b.month) &&
-         BitsOf(a.year) == BitsOf(b.year);
-}
+using ::quorvantel::testing::BitsOf;
+using ::quorvantel::testing::SameBits;
 
 // Converts the date on both paths, and through a Converter: the same Hegira
 // date and the same recorded Julian date, bit for bit, and the Converter's

@@ -360,15 +360,14 @@ TEST(CommandLine, NamesTheReasonAnOutputFails) {
     for (const std::vector<std::string>& command : commands) {
       std::vector<std::string> arguments = {"quorvantel"};
       arguments.insert(arguments.end(), command.begin(), command.end());
-      std::vector<char*> argv;
-      for (std::string& argument : arguments) argv.push_back(argument.data());
+      std::vector<char*> argv = ArgvOf(arguments);
       std::FILE* in = std::tmpfile();
       std::fwrite(input.data(), 1, input.size(), in);
       std::rewind(in);
       std::FILE* out = output.open();
       ASSERT_NE(out, nullptr) << output.name;
       std::FILE* err = std::tmpfile();
-      EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), in, out, err),
+      EXPECT_EQ(RunCommandLine(static_cast<int>(arguments.size()), argv.data(), in, out, err),
                 kStatusSomeFailed)
           << output.name << ", " << command[0];
       EXPECT_EQ(ReadAll(err), std::string("quorvantel: standard output: ") + output.reason + "\n")

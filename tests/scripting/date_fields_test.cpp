@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "support/same_bits.hpp"
+
 namespace quorvantel::scripting {
 namespace {
 
-std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+using ::quorvantel::testing::SameBits;
 
 // ReadDateFields and the grammar's reading give the same answer, to the bit
 // of every value and the word of the reason; empty when they do.
@@ -24,9 +26,7 @@ std::string Difference(std::string_view text) {
            std::string(fast.reason) + "\" against ok " + std::to_string(general.ok) + " \"" +
            std::string(general.reason) + "\"";
   }
-  if (fast.ok && (Bits(fast.date.day) != Bits(general.date.day) ||
-                  Bits(fast.date.month) != Bits(general.date.month) ||
-                  Bits(fast.date.year) != Bits(general.date.year))) {
+  if (fast.ok && !SameBits(fast.date, general.date)) {
     return "\"" + std::string(text) + "\": the values differ";
   }
   return {};

@@ -235,9 +235,9 @@ TEST(MonthViewSettings, HighlightOnlyOnATerminalWithoutNoColour) {
 
 // Runs `quorvantel --month MONTH/YEAR` with its output on `out`.
 int RunMonth(const std::string& month, std::FILE* out, std::FILE* err) {
-  std::string program = "quorvantel", option = "--month", value = month;
-  char* argv[] = {program.data(), option.data(), value.data(), nullptr};
-  return RunCommandLine(3, argv, stdin, out, err);
+  std::vector<std::string> arguments = {"quorvantel", "--month", month};
+  std::vector<char*> argv = ArgvOf(arguments);
+  return RunCommandLine(static_cast<int>(arguments.size()), argv.data(), stdin, out, err);
 }
 
 // Everything the master side of `terminal` shows until `end` has come, or
@@ -299,20 +299,8 @@ TEST(MonthViewCommand, TodayIsHighlightedOnATerminalAndNeverInAFile) {
 
 TEST(MonthViewCommand, RefusalsAndTheOptionsItTakesNoneOf) {
   const auto run = [](std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "quorvantel");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status =
-        RunCommandLine(static_cast<int>(arguments.size()), argv.data(), stdin, out, err);
-    std::rewind(err);
-    std::string message(4096, '\0');
-    message.resize(std::fread(message.data(), 1, message.size(), err));
-    std::fclose(out);
-    std::fclose(err);
-    return std::pair{status, message.substr(0, message.find('\n'))};
+    const Outcome outcome = RunWith(std::move(arguments));
+    return std::pair{outcome.status, outcome.err.substr(0, outcome.err.find('\n'))};
   };
   EXPECT_EQ(run({"--month", "13/2024"}),
             std::pair(kStatusSomeFailed,
