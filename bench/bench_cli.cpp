@@ -17,13 +17,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "scripting/command_line.hpp"
 #include "scripting/line_source.hpp"
 #include "scripting/parallel_batch.hpp"
+#include "timing_reporter.hpp"
 
 namespace {
 
@@ -240,93 +241,72 @@ BENCHMARK(BM_BatchOnOneProcessor)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// Keeps the wall and CPU time of every run, by name, for the table.
-class TableReporter : public benchmark::ConsoleReporter {
+// The report, then the times a line of the runs against each other.
+class TableReporter : public quorvantel::bench::TimingReporter {
  public:
-  struct Times {
-    double wall_ns_per_line;
-    double cpu_ns_per_line;
-  };
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const double lines = static_cast<double>(run.iterations) * kLines;
-      times_[run.benchmark_name()] = {run.real_accumulated_time * 1e9 / lines,
-                                      run.cpu_accumulated_time * 1e9 / lines};
-    }
-  }
-
-  void PrintTable() const {
-    const auto find = [&](const std::string& name) -> const Times* {
-      const auto found = times_.find(name);
-      return found == times_.end() ? nullptr : &found->second;
+  void PrintTable() const override {
+    // The times of a line.
+    const auto find = [&](const std::string& name) -> std::optional<Times> {
+      const Times* run = Find(name);
+      if (run == nullptr) return std::nullopt;
+      return Times{run->wall_ns / kLines, run->cpu_ns / kLines};
     };
-    const Times* copy = find("BM_CopyLines/process_time/real_time");
-    const Times* one = find("BM_Batch/workers:1/process_time/real_time");
-    const Times* eight = find("BM_Batch/workers:8/process_time/real_time");
-    const Times* all = find("BM_Batch/workers:0/process_time/real_time");
-    const Times* pinned = find("BM_BatchOnOneProcessor/workers:0/process_time/real_time");
-    const Times* pinned8 = find("BM_BatchOnOneProcessor/workers:8/process_time/real_time");
+    const std::optional<Times> copy = find("BM_CopyLines/process_time/real_time");
+    const std::optional<Times> one = find("BM_Batch/workers:1/process_time/real_time");
+    const std::optional<Times> eight = find("BM_Batch/workers:8/process_time/real_time");
+    const std::optional<Times> all = find("BM_Batch/workers:0/process_time/real_time");
+    const std::optional<Times> pinned =
+        find("BM_BatchOnOneProcessor/workers:0/process_time/real_time");
+    const std::optional<Times> pinned8 =
+        find("BM_BatchOnOneProcessor/workers:8/process_time/real_time");
     std::printf("\nBatch path, %d lines; %u usable processors\n", kLines,
                 quorvantel::scripting::UsableProcessors());
     if (one)
-      std::printf("  one worker:                 %7.1f ns CPU a line, %7.1f ns wall\n",
-                  one->cpu_ns_per_line, one->wall_ns_per_line);
+      std::printf("  one worker:                 %7.1f ns CPU a line, %7.1f ns wall\n", one->cpu_ns,
+                  one->wall_ns);
     if (copy)
       std::printf("  line copy:                  %7.1f ns CPU a line, %7.1f ns wall\n",
-                  copy->cpu_ns_per_line, copy->wall_ns_per_line);
+                  copy->cpu_ns, copy->wall_ns);
     if (one && eight)
-      std::printf("  8 workers against one:      %7.2f x faster\n",
-                  one->wall_ns_per_line / eight->wall_ns_per_line);
+      std::printf("  8 workers against one:      %7.2f x faster\n", one->wall_ns / eight->wall_ns);
     if (one && all)
-      std::printf("  all workers against one:    %7.2f x faster\n",
-                  one->wall_ns_per_line / all->wall_ns_per_line);
+      std::printf("  all workers against one:    %7.2f x faster\n", one->wall_ns / all->wall_ns);
     if (all && copy)
       std::printf("  all workers against copy:   %7.2f x the copy's wall time\n",
-                  all->wall_ns_per_line / copy->wall_ns_per_line);
-    const Times* checked = find("BM_BatchOptions/options:0/process_time/real_time");
-    const Times* lenient = find("BM_BatchOptions/options:1/process_time/real_time");
-    const Times* json = find("BM_BatchOptions/options:2/process_time/real_time");
-    const Times* csv = find("BM_BatchOptions/options:3/process_time/real_time");
+                  all->wall_ns / copy->wall_ns);
+    const std::optional<Times> checked = find("BM_BatchOptions/options:0/process_time/real_time");
+    const std::optional<Times> lenient = find("BM_BatchOptions/options:1/process_time/real_time");
+    const std::optional<Times> json = find("BM_BatchOptions/options:2/process_time/real_time");
+    const std::optional<Times> csv = find("BM_BatchOptions/options:3/process_time/real_time");
     if (checked && lenient)
       std::printf("  real days checked:          %7.2f x the CPU time of --lenient\n",
-                  checked->cpu_ns_per_line / lenient->cpu_ns_per_line);
+                  checked->cpu_ns / lenient->cpu_ns);
     if (json && checked)
       std::printf("  --format=json:              %7.2f x the CPU time of text\n",
-                  json->cpu_ns_per_line / checked->cpu_ns_per_line);
+                  json->cpu_ns / checked->cpu_ns);
     if (csv && checked)
       std::printf("  --format=csv:               %7.2f x the CPU time of text\n",
-                  csv->cpu_ns_per_line / checked->cpu_ns_per_line);
-    const Times* every_day = find("BM_BatchLineSets/set:0/process_time/real_time");
-    const Times* random_days = find("BM_BatchLineSets/set:1/process_time/real_time");
+                  csv->cpu_ns / checked->cpu_ns);
+    const std::optional<Times> every_day = find("BM_BatchLineSets/set:0/process_time/real_time");
+    const std::optional<Times> random_days = find("BM_BatchLineSets/set:1/process_time/real_time");
     if (every_day)
       std::printf("  every day 1900-2100:        %7.1f ns CPU a line (one worker)\n",
-                  every_day->cpu_ns_per_line);
+                  every_day->cpu_ns);
     if (random_days)
       std::printf("  random days, --lenient:     %7.1f ns CPU a line (one worker)\n",
-                  random_days->cpu_ns_per_line);
+                  random_days->cpu_ns);
     if (pinned && one)
       std::printf("  one processor, default:     %7.2f x the wall time of one worker\n",
-                  pinned->wall_ns_per_line / one->wall_ns_per_line);
+                  pinned->wall_ns / one->wall_ns);
     if (pinned8 && one)
       std::printf("  one processor, 8 workers:   %7.2f x the wall time of one worker\n",
-                  pinned8->wall_ns_per_line / one->wall_ns_per_line);
+                  pinned8->wall_ns / one->wall_ns);
   }
-
- private:
-  std::map<std::string, Times> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
-  benchmark::Shutdown();
-  return 0;
+  return quorvantel::bench::RunBenchmarks(argc, argv, reporter);
 }
