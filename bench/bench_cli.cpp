@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "day_sets.hpp"
 #include "scripting/command_line.hpp"
 #include "scripting/line_source.hpp"
 #include "scripting/parallel_batch.hpp"
@@ -60,50 +61,31 @@ std::FILE* FileOf(const std::string& text) {
   return made;
 }
 
-int DaysIn(int month, int year) {
-  if (month == 2) return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28;
-  return (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+// The days as lines "day/month/year", again from the first when they run
+// out, kLines in all.
+std::FILE* LinesOf(const std::vector<quorvantel::bench::Day>& days) {
+  std::string text;
+  for (int line = 0; line < kLines; ++line) {
+    const quorvantel::engine::MiladiDate& date =
+        days[static_cast<std::size_t>(line) % days.size()].date;
+    text += std::to_string(static_cast<int>(date.day)) + "/" +
+            std::to_string(static_cast<int>(date.month)) + "/" +
+            std::to_string(static_cast<int>(date.year)) + "\n";
+  }
+  return FileOf(text);
 }
 
-// Every day of 1900 to 2100 in order, again from the start when they run
-// out, one per line.
+// Every day of 1900 to 2100 in order, one per line.
 std::FILE* EveryDay() {
-  static std::FILE* const file = [] {
-    std::string text;
-    int day = 1, month = 1, year = 1900;
-    for (int line = 0; line < kLines; ++line) {
-      text += std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + "\n";
-      if (++day > DaysIn(month, year)) {
-        day = 1;
-        if (++month > 12) {
-          month = 1;
-          if (++year > 2100) year = 1900;
-        }
-      }
-    }
-    return FileOf(text);
-  }();
+  static std::FILE* const file = LinesOf(quorvantel::bench::EveryDayOfYears(1900, 2100));
   return file;
 }
 
 // Random days of the years 1 to 9999 (the same ones in every run), read with
 // --lenient so that every one is converted.
 std::FILE* RandomDays() {
-  static std::FILE* const file = [] {
-    std::string text;
-    std::uint64_t state = 20240315;
-    const auto next = [&](int below) {
-      state = state * 6364136223846793005u + 1442695040888963407u;
-      return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(below));
-    };
-    for (int line = 0; line < kLines; ++line) {
-      const int year = next(9999) + 1;
-      const int month = next(12) + 1;
-      const int day = next(DaysIn(month, year)) + 1;
-      text += std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + "\n";
-    }
-    return FileOf(text);
-  }();
+  static std::FILE* const file =
+      LinesOf(quorvantel::bench::RandomDaysOfYears(1, 9999, 20240315, kLines));
   return file;
 }
 
