@@ -78,23 +78,35 @@ execute_process(COMMAND ${program} --help OUTPUT_VARIABLE help)
 string(REGEX MATCHALL "--[a-z-]+=?" options "${help}")
 list(REMOVE_DUPLICATES options)
 list(REMOVE_ITEM options "--name=")  # "--name=VALUE or --name VALUE" in the help's prose
-execute_process(
-  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' --); COMP_CWORD=1; _quorvantel; echo \"\${COMPREPLY[*]}\""
-  OUTPUT_VARIABLE offered RESULT_VARIABLE status)
+# What the completion offers for the words after the program's name, the
+# last of them being completed, as one line.
+function(completed words variable)
+  list(LENGTH words count)
+  list(JOIN words " " line)
+  execute_process(
+    COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' ${line}); COMP_CWORD=${count}; _quorvantel; echo \"\${COMPREPLY[*]}\""
+    OUTPUT_VARIABLE offered)
+  string(STRIP "${offered}" offered)
+  set(${variable} "${offered}" PARENT_SCOPE)
+endfunction()
+
+completed("--" offered)
 foreach(option IN LISTS options)
   string(FIND " ${offered}" " ${option}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the completion does not offer ${option}: ${offered}")
   endif()
 endforeach()
-execute_process(
-  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' --format = j); COMP_CWORD=3; _quorvantel; echo \"\${COMPREPLY[*]}\""
-  OUTPUT_VARIABLE offered)
-if(NOT offered STREQUAL "json\n")
-  message(FATAL_ERROR "the completion of --format=j offers: ${offered}")
-endif()
-# The values completed after each option are the ones the program lists,
-# and those are the ones its help names.
+foreach(case "--format;=;j=json" "--names;a=arabic")
+  string(REGEX MATCH "=[^=]*$" expected "${case}")
+  string(REGEX REPLACE "=[^=]*$" "" words "${case}")
+  string(SUBSTRING "${expected}" 1 -1 expected)
+  completed("${words}" offered)
+  if(NOT offered STREQUAL expected)
+    message(FATAL_ERROR "the completion of ${words} offers: ${offered}")
+  endif()
+endforeach()
+# The values completed after each option are the ones the program lists.
 foreach(option format names calendar adjust)
   execute_process(COMMAND ${program} --choices=${option} OUTPUT_VARIABLE listed RESULT_VARIABLE status)
   string(STRIP "${listed}" listed)
@@ -102,18 +114,9 @@ foreach(option format names calendar adjust)
   if(NOT status EQUAL 0 OR listed STREQUAL "")
     message(FATAL_ERROR "--choices=${option} gave (${status}): ${listed}")
   endif()
-  execute_process(
-    COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' --${option}=); COMP_CWORD=1; _quorvantel; echo \"\${COMPREPLY[*]}\""
-    OUTPUT_VARIABLE offered)
-  string(STRIP "${offered}" offered)
+  completed("--${option}=" offered)
   if(NOT offered STREQUAL listed)
     message(FATAL_ERROR "the completion of --${option}= offers \"${offered}\", the program lists \"${listed}\"")
   endif()
 endforeach()
-execute_process(
-  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' --names a); COMP_CWORD=2; _quorvantel; echo \"\${COMPREPLY[*]}\""
-  OUTPUT_VARIABLE offered)
-if(NOT offered STREQUAL "arabic\n")
-  message(FATAL_ERROR "the completion of --names a offers: ${offered}")
-endif()
 file(REMOVE_RECURSE ${WORK_DIR})

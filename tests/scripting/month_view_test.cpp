@@ -112,18 +112,18 @@ TEST(MonthView, NamesMonthsAndWeekdayHeadsFromTheChosenSet) {
   MonthViewSettings arabic;
   arabic.names = formats::FindNameSet("arabic");
   ASSERT_NE(arabic.names, nullptr);
-  // Centred by characters, not by the bytes of their UTF-8.
-  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", arabic),
-            "                   مارس 2024\n"
-            "               شعبان - رمضان 1445\n"
-            "ح      ن      ث      ر      خ      ج      س\n"
-            "                                    1 21   2 22\n"
-            " 3 23   4 24   5 25   6 26   7 27   8 28   9 29\n"
-            "10 30  11  1* 12  2  13  3  14  4  15  5  16  6\n"
-            "17  7  18  8  19  9  20 10  21 11  22 12  23 13\n"
-            "24 14  25 15  26 16  27 17  28 18  29 19  30 20\n"
-            "31 21\n"
-            "* 1 رمضان 1445 = 11 مارس 2024\n");
+  // Centred by characters, not by the bytes of their UTF-8; the days as
+  // with any set.
+  std::string in_arabic(kMarch2024);
+  const auto replace = [&](std::string_view from, std::string_view to) {
+    in_arabic.replace(in_arabic.find(from), from.size(), to);
+  };
+  replace("                   March 2024\n", "                   مارس 2024\n");
+  replace("             Sha'ban - Ramadan 1445\n", "               شعبان - رمضان 1445\n");
+  replace("Su     Mo     Tu     We     Th     Fr     Sa\n",
+          "ح      ن      ث      ر      خ      ج      س\n");
+  replace("* 1 Ramadan 1445 = 11 March 2024\n", "* 1 رمضان 1445 = 11 مارس 2024\n");
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", arabic), in_arabic);
 
   MonthViewSettings latin;
   latin.names = formats::FindNameSet("latin");
