@@ -305,6 +305,24 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   return parsed;
 }
 
+void AppendHelpLine(std::string& help, std::string_view left, std::string_view text) {
+  const std::size_t start = std::max(kHelpColumn, left.size() + 2);
+  help.append(left);
+  help.append(start - left.size(), ' ');
+  std::size_t room = start < kHelpWidth ? kHelpWidth - start : 0;
+  while (text.size() > room) {
+    const std::size_t blank = text.rfind(' ', room);
+    if (blank == std::string_view::npos || blank == 0) break;
+    help.append(text.substr(0, blank));
+    help += '\n';
+    help.append(kHelpColumn, ' ');
+    text.remove_prefix(blank + 1);
+    room = kHelpWidth - kHelpColumn;
+  }
+  help.append(text);
+  help += '\n';
+}
+
 std::string OptionHelp() {
   std::string help;
   for (const Option& option : kOptions) {
@@ -316,10 +334,7 @@ std::string OptionHelp() {
       left += '=';
       left += option.value;
     }
-    left.resize(std::max<std::size_t>(24, left.size() + 2), ' ');
-    help += left;
-    help += HelpOf(option);
-    help += '\n';
+    AppendHelpLine(help, left, HelpOf(option));
   }
   return help;
 }

@@ -8,6 +8,7 @@
 // where they are defined (the formats, the name sets, the calendars), for
 // its help, its message and --choices, which the shell completion asks.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +45,14 @@ ParsedOptions ParseOptions(int argc, char** argv);
 
 // The option lines of the help, one per option, in the order of the table.
 std::string OptionHelp();
+
+// The help's texts begin in this column, and its lines are this wide.
+inline constexpr std::size_t kHelpColumn = 24;
+inline constexpr std::size_t kHelpWidth = 80;
+
+// Appends `left` (the option as written), `text` from kHelpColumn on (or
+// two blanks after a longer `left`) and a line feed; a text that would pass
+// kHelpWidth goes on in lines of its own from kHelpColumn, broken at blanks.
+void AppendHelpLine(std::string& help, std::string_view left, std::string_view text);
 
 }  // namespace quorvantel::scripting

@@ -352,7 +352,8 @@ TEST(CommandLine, NamesTheReasonAnOutputFails) {
       {"broken pipe", BrokenPipe, "Broken pipe"},
   };
   const std::vector<std::vector<std::string>> commands = {
-      {"1/1/2000", "2/1/2000"}, {"1/1/2000", "x", "y"}, {"-"}, {"--help"}, {"--version"}};
+      {"1/1/2000", "2/1/2000"}, {"1/1/2000", "x", "y"}, {"-"}, {"--help"}, {"--version"},
+      {"--choices=names"}};
   std::string input = "1/1/2000\nx\n";
   for (int line = 0; line < 100000; ++line) input += line % 10 == 0 ? "y\n" : "2/1/2000\n";
   for (const Output& output : outputs) {

@@ -12,6 +12,7 @@
 #include "formats/output_format.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/line_conversion.hpp"
+#include "scripting/options.hpp"
 #include "scripting/run_command_line.hpp"
 
 namespace quorvantel::scripting {
@@ -334,6 +335,40 @@ TEST(Choices, RefuseAnOptionWithoutAList) {
               "quorvantel: --choices \"" + std::string(option).substr(10) +
                   "\": no list of values (options, format, names, adjust, calendar)\n")
         << option;
+  }
+}
+
+TEST(OptionHelp, LinesPastTheWidthGoOnUnderTheirText) {
+  const std::string indent(kHelpColumn, ' ');
+  const std::string long_text =
+      "form (default), latin, arabic, french or turkish month and weekday names";
+  const struct {
+    std::string left;
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"      --lenient", "read DATEs", "      --lenient         read DATEs\n"},
+      // Exactly as wide as a line: kept whole.
+      {"  -x", std::string(kHelpWidth - kHelpColumn, 'a'),
+       "  -x" + std::string(kHelpColumn - 4, ' ') + std::string(kHelpWidth - kHelpColumn, 'a') +
+           "\n"},
+      {"      --names=NAMES", long_text,
+       "      --names=NAMES     form (default), latin, arabic, french or turkish month\n" + indent +
+           "and weekday names\n"},
+      // A longer option name moves the text to two blanks after it.
+      {"      --month-hegira=MONTH/YEAR", "a Hegira month as a grid with its Miladi days",
+       "      --month-hegira=MONTH/YEAR  a Hegira month as a grid with its Miladi days\n"},
+      {"      --month-hegira=MONTH/YEAR", long_text,
+       "      --month-hegira=MONTH/YEAR  form (default), latin, arabic, french or\n" + indent +
+           "turkish month and weekday names\n"},
+      // A word longer than the room left is not broken.
+      {"  -x", std::string(100, 'b'),
+       "  -x" + std::string(kHelpColumn - 4, ' ') + std::string(100, 'b') + "\n"},
+  };
+  for (const auto& entry : cases) {
+    std::string help;
+    AppendHelpLine(help, entry.left, entry.text);
+    EXPECT_EQ(help, entry.line) << entry.left;
   }
 }
 
