@@ -89,7 +89,14 @@ run_label() {
   local count
   count=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$summary" | tail -n 1)
   passed=$((passed + ${count:-0}))
-  label_total=$((label_total + ${count:-0}))
+}
+
+# The number of tests of a preset, of one label when one is given.
+count_tests() {
+  local preset=$1 label=${2:-}
+  local filter=()
+  [ -z "$label" ] || filter=(-L "^$label\$")
+  ctest --preset "$preset" -N "${filter[@]}" | sed -n 's/^Total Tests: *//p'
 }
 
 for index in "${!presets[@]}"; do
@@ -104,7 +111,6 @@ for index in "${!presets[@]}"; do
   else
     export QV_WALK_STRIDE=13 QV_WALK_PHASE=$index
   fi
-  label_total=0
   for label in "${labels[@]}"; do
     name="$preset ctest $label"
     if [ "$label" = exhaustive ] && [ "$QV_WALK_STRIDE" -gt 1 ]; then
@@ -115,7 +121,11 @@ for index in "${!presets[@]}"; do
   # Every test of the preset carries one of the labels run above: none is
   # left out unseen.
   if [ "$quick" -eq 0 ]; then
-    all=$(ctest --preset "$preset" -N | sed -n 's/^Total Tests: *//p')
+    label_total=0
+    for label in "${labels[@]}"; do
+      label_total=$((label_total + $(count_tests "$preset" "$label")))
+    done
+    all=$(count_tests "$preset")
     if [ "${all:-0}" -ne "$label_total" ]; then
       echo "$preset has $all tests but its labels hold $label_total: a test without a label?" >&2
       exit 1
