@@ -158,7 +158,10 @@ if [ "$arm64" -eq 1 ]; then
   else
     arm64_labels=${QV_ARM64_LABELS-quick}
   fi
-  QV_ARM64_LABELS=$arm64_labels stage "arm64 (all)" bash scripts/test_arm64.sh | tee "$summary"
+  native=""
+  [ ! -x build/gcc-release/tests/results_digest ] || native=build/gcc-release
+  QV_ARM64_LABELS=$arm64_labels QV_NATIVE_DIGEST_BUILD=$native \
+    stage "arm64 (all)" bash scripts/test_arm64.sh | tee "$summary"
   count=$(sed -n 's/^arm64 tests: \([0-9]*\) passed.*/\1/p' "$summary" | tail -n 1)
   passed=$((passed + ${count:-0}))
 fi
