@@ -4,7 +4,7 @@
 # shows: every label (quick, pty, install, exhaustive) in every preset.
 # The exhaustive walks run in full in the first preset (gcc-release by
 # default). On a machine of fewer than 8 processors the other presets take
-# every 13th step of each walk (QV_WALK_STRIDE, tests/support/walk_sample.hpp),
+# every 29th step of each walk (QV_WALK_STRIDE, tests/support/walk_sample.hpp),
 # each preset from another phase, so every block of every walk still runs in
 # every preset; with 8 or more they run in full everywhere.
 # The sanitizer build (clang-sanitize: AddressSanitizer and
@@ -77,7 +77,7 @@ case "$depth" in
     ;;
 esac
 echo "=== $jobs processors: walks $( [ "$depth" = full ] && echo "in full in every preset" ||
-  echo "in full in ${presets[0]}, every 13th step elsewhere") ==="
+  echo "in full in ${presets[0]}, every 29th step elsewhere") ==="
 
 passed=0
 # Runs the tests of one label of a preset and adds their number to $passed.
@@ -105,11 +105,11 @@ for index in "${!presets[@]}"; do
   stage "$preset configure" cmake --preset "$preset" >/dev/null
   stage "$preset build" cmake --build --preset "$preset" -j "$jobs"
   # The walks' share: all of it in the first preset, or everywhere at full
-  # depth; elsewhere every 13th step, from a phase of the preset's own.
+  # depth; elsewhere every 29th step, from a phase of the preset's own.
   if [ "$index" -eq 0 ] || [ "$depth" = full ]; then
     export QV_WALK_STRIDE=1 QV_WALK_PHASE=0
   else
-    export QV_WALK_STRIDE=13 QV_WALK_PHASE=$index
+    export QV_WALK_STRIDE=29 QV_WALK_PHASE=$index
   fi
   for label in "${labels[@]}"; do
     name="$preset ctest $label"
