@@ -26,7 +26,7 @@ inline constexpr std::array<CodeRange, 21> kFormatCharacters{{
     {0x0890, 0x0891},    // Arabic pound and piastre marks above
     {0x08E2, 0x08E2},    // Arabic disputed end of ayah
     {0x180E, 0x180E},    // Mongolian vowel separator
-    {0x200B, 0x200F},    // zero-width space, non-joiner, joiner; left-to-right and right-to-left marks
+    {0x200B, 0x200F},    // zero-width space, non-joiner, joiner; direction marks
     {0x202A, 0x202E},    // bidirectional embeddings and overrides
     {0x2060, 0x2064},    // word joiner, invisible operators
     {0x2066, 0x206F},    // bidirectional isolates, deprecated format characters

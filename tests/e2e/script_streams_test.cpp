@@ -89,7 +89,8 @@ TEST_P(ClosedOutput, IsRefusedBeforeAnyWork) {
   ASSERT_TRUE(WriteAll(input.write, "1/1/2000\n"));
   input.CloseWrite();
   ScriptProcess program;
-  ASSERT_TRUE(program.Start(GetParam().arguments, {input.read, ScriptProcess::kClosed, errors.write}));
+  ASSERT_TRUE(
+      program.Start(GetParam().arguments, {input.read, ScriptProcess::kClosed, errors.write}));
   errors.CloseWrite();
   std::string message;
   EXPECT_TRUE(ReadToEnd(errors.read, message));

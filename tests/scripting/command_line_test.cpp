@@ -293,7 +293,10 @@ TEST(CommandLine, QuotesInputSafelyInMessages) {
 
   // A zero-width space before a good date is shown, in a refusal, in an
   // option's message and in the month view's.
-  EXPECT_EQ(RunWith({"-"}, "\xe2\x80\x8b" "1/1/2000\n").err,
+  EXPECT_EQ(RunWith({"-"},
+                    "\xe2\x80\x8b"
+                    "1/1/2000\n")
+                .err,
             "quorvantel: line 1: \"\\xe2\\x80\\x8b1/1/2000\": Redo from start\n");
   EXPECT_TRUE(RunWith({"--format=json\xe2\x80\x8b", "1/1/2000"})
                   .err.starts_with("quorvantel: unknown format \"json\\xe2\\x80\\x8b\" "));
