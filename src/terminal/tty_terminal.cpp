@@ -241,13 +241,18 @@ std::string PosixTerminal::RestoreBytes() const {
 }
 
 // The report as it stays on the user's screen after the program, one line
-// break after it; empty when there is none.
+// break after it; empty when there is none. A line still open after a
+// finished one is the question of the pause, which the end leaves unasked.
 std::string PosixTerminal::ReportForUserScreen() const {
   if (!report_drawn_) return {};
-  const std::size_t first = report_.find_first_not_of("\r\n");
-  const std::size_t last = report_.find_last_not_of("\r\n");
-  if (first == std::string::npos) return {};
-  return report_.substr(first, last - first + 1) + "\r\n";
+  std::string_view report = report_;
+  if (const std::size_t line_end = report.find_last_of('\n'); line_end != std::string::npos) {
+    report = report.substr(0, line_end + 1);
+  }
+  const std::size_t first = report.find_first_not_of("\r\n");
+  const std::size_t last = report.find_last_not_of("\r\n");
+  if (first == std::string_view::npos) return {};
+  return std::string(report.substr(first, last - first + 1)) + "\r\n";
 }
 
 void PosixTerminal::PrepareRestore() {

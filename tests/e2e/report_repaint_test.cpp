@@ -151,6 +151,8 @@ TEST_F(ChangingTerminal, AReportStaysOnTheUserScreenWhenASignalEndsTheWait) {
   const int report = RowHolding(kReport);
   EXPECT_NE(shell, 0);
   EXPECT_GT(report, shell) << "no report on the user's screen";
+  // The pause's question is not left behind: nothing answers it now.
+  EXPECT_EQ(RowHolding(kHitAnyKey), 0);
   EXPECT_EQ(RowHolding("QUORVANTEL"), 0);
   EXPECT_EQ(program_.Stty(), modes_);
 }
