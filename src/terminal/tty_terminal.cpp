@@ -472,7 +472,6 @@ KeyEvent PosixTerminal::WaitKey() {
   // key answers; it is not repeated on the user's screen at the end.
   if (const std::size_t line_end = report_.find_last_of('\n'); !report_.empty()) {
     report_.erase(line_end == std::string::npos ? 0 : line_end + 1);
-    PrepareRestore();
   }
   for (;;) {
     if (!keys_.empty()) {
