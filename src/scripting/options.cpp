@@ -169,8 +169,7 @@ const Option kOptions[] = {
        options.compare = true;
        return std::string();
      }},
-    {"choices", 0, "OPTION",
-     "the values --OPTION takes, one a line, and exit",
+    {"choices", 0, "OPTION", "the values --OPTION takes, one a line, and exit",
      [](Options& options, std::string_view value) {
        options.choices = value;
        return std::string();

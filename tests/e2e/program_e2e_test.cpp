@@ -307,6 +307,12 @@ TEST_F(ProgramTest, SomethingElseOfTheSnapshotNameIsLeftAlone) {
   const Case cases[] = {
       {"a file of someone else's", [](const fs::path& path) { WriteBytes(path, "my notes\n"); },
        holds("my notes\n")},
+      // Neither begins with a snapshot's whole header.
+      {"an empty file of the user's", [](const fs::path& path) { WriteBytes(path, ""); },
+       holds("")},
+      {"a file of the user's that begins as a snapshot does",
+       [](const fs::path& path) { WriteBytes(path, std::string("\xFD\x00\xB8", 3)); },
+       holds(std::string("\xFD\x00\xB8", 3))},
       {"a symbolic link",
        [](const fs::path& path) {
          WriteBytes(path.parent_path() / "target", "not yours");

@@ -291,6 +291,18 @@ TEST(CommandLine, QuotesInputSafelyInMessages) {
   const Outcome title = RunWith({"-"}, "\033]0;INJECTED\007x/1/2000\n");
   EXPECT_EQ(title.err, "quorvantel: line 1: \"\\x1b]0;INJECTED\\x07x/1/2000\": Redo from start\n");
 
+  // A zero-width space before a good date is shown, in a refusal, in an
+  // option's message and in the month view's.
+  EXPECT_EQ(RunWith({"-"},
+                    "\xe2\x80\x8b"
+                    "1/1/2000\n")
+                .err,
+            "quorvantel: line 1: \"\\xe2\\x80\\x8b1/1/2000\": Redo from start\n");
+  EXPECT_TRUE(RunWith({"--format=json\xe2\x80\x8b", "1/1/2000"})
+                  .err.starts_with("quorvantel: unknown format \"json\\xe2\\x80\\x8b\" "));
+  EXPECT_EQ(RunWith({"--month", "3/2024\xe2\x80\x8b"}).err,
+            "quorvantel: \"3/2024\\xe2\\x80\\x8b\": Redo from start\n");
+
   const Outcome nul = RunWith({"-"}, std::string("1/1/20\0"
                                                  "00\n1/1/2000\n",
                                                  19));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/same_bits.hpp"
+#include "support/walk_sample.hpp"
 
 namespace quorvantel::scripting {
 namespace {
@@ -118,7 +119,8 @@ TEST(PlainDateFieldsWalk, EveryFieldValueReadsAsTheGrammarReadsIt) {
     const std::string difference = Difference(text);
     if (!difference.empty() && ++shown <= 10) ADD_FAILURE() << difference;
   };
-  for (std::uint32_t value = 0; value < 10'000'000; ++value) {
+  const quorvantel::testing::WalkSample sample = quorvantel::testing::TheWalkSample();
+  for (std::uint64_t value = sample.First(0); value < 10'000'000; value += sample.stride) {
     const std::string digits = std::to_string(value);
     check(digits + "/" + digits + "/" + digits);
     if (value % 7 == 0) check("00" + digits + "/1/0" + digits);

@@ -150,6 +150,11 @@ TEST(OutputFormats, KeepOneLinePerInputLine) {
             "\xd8\xb1"
             R"(","error":"Redo from start"})"
             "\n");
+  // Format characters as escapes, beyond the first plane as surrogate
+  // pairs: a zero-width space, a byte-order mark, a tag character.
+  EXPECT_EQ(RunWith({"--format=json", "\xe2\x80\x8b\xef\xbb\xbf\xf3\xa0\x80\x81"}).out,
+            R"({"input":"\u200b\ufeff\udb40\udc01","error":"Redo from start"})"
+            "\n");
 }
 
 // Leniently read dates keep their fractions and far years as numbers.
