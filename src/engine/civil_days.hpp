@@ -64,8 +64,8 @@ constexpr Count MonthsFromMarch(Count month) { return month > 2 ? month - 3 : mo
 // The month (1 to 12) and its day (1 to 31) of the day `days` (0 to 365)
 // after 1 March.
 constexpr void MonthAndDayFromMarch(Count days, int& month, int& day) {
-  const Count from_march = (5 * days + 2) / 153;                           // 0 to 11
-  day = static_cast<int>(days - DaysBeforeMonth(from_march) + 1);           // 1 to 31
+  const Count from_march = (5 * days + 2) / 153;                                // 0 to 11
+  day = static_cast<int>(days - DaysBeforeMonth(from_march) + 1);               // 1 to 31
   month = static_cast<int>(from_march < 10 ? from_march + 3 : from_march - 9);  // 1 to 12
 }
 
@@ -98,26 +98,28 @@ constexpr bool IsGregorianLeapYear(int year) {
 // The day count of a date of the years counted; day and month as above.
 constexpr int DaysFromGregorian(const CivilDate& date) {
   using namespace civil_detail;
-  const Count year = MarchYear(date.month, date.year);       // -1000001 to 1000000
-  const Count cycle = FloorDivide(year, 400);                 // -2501 to 2500
-  const Count year_of_cycle = year - cycle * 400;             // 0 to 399
-  const Count day_of_year = DaysBeforeMonth(MonthsFromMarch(date.month)) + date.day - 1;  // -1 to 367
-  const Count day_of_cycle = year_of_cycle * 365 + year_of_cycle / 4 - year_of_cycle / 100 +
-                             day_of_year;                     // -1 to 146097
+  const Count year = MarchYear(date.month, date.year);  // -1000001 to 1000000
+  const Count cycle = FloorDivide(year, 400);           // -2501 to 2500
+  const Count year_of_cycle = year - cycle * 400;       // 0 to 399
+  const Count day_of_year =
+      DaysBeforeMonth(MonthsFromMarch(date.month)) + date.day - 1;  // -1 to 367
+  const Count day_of_cycle =
+      year_of_cycle * 365 + year_of_cycle / 4 - year_of_cycle / 100 + day_of_year;  // -1 to 146098
   return static_cast<int>(cycle * kGregorianCycle + day_of_cycle +
-                          kGregorianMarchOfYear0);            // about ±365.3 million
+                          kGregorianMarchOfYear0);  // about ±365.3 million
 }
 
 // The date of a day count: the inverse of DaysFromGregorian on its days.
 constexpr CivilDate GregorianFromDays(int days) {
   using namespace civil_detail;
-  const Count from_year0 = days - kGregorianMarchOfYear0;   // days from 1 March of year 0
-  const Count cycle = FloorDivide(from_year0, kGregorianCycle);          // -2501 to 2500
-  const Count day_of_cycle = from_year0 - cycle * kGregorianCycle;       // 0 to 146096
-  const Count year_of_cycle = (day_of_cycle - day_of_cycle / 1460 + day_of_cycle / 36524 -
-                               day_of_cycle / 146096) / 365;             // 0 to 399
-  const Count day_of_year = day_of_cycle - (year_of_cycle * 365 + year_of_cycle / 4 -
-                                            year_of_cycle / 100);        // 0 to 365
+  const Count from_year0 = days - kGregorianMarchOfYear0;           // days from 1 March of year 0
+  const Count cycle = FloorDivide(from_year0, kGregorianCycle);     // -2501 to 2500
+  const Count day_of_cycle = from_year0 - cycle * kGregorianCycle;  // 0 to 146096
+  const Count year_of_cycle =
+      (day_of_cycle - day_of_cycle / 1460 + day_of_cycle / 36524 - day_of_cycle / 146096) /
+      365;  // 0 to 399
+  const Count day_of_year =
+      day_of_cycle - (year_of_cycle * 365 + year_of_cycle / 4 - year_of_cycle / 100);  // 0 to 365
   CivilDate date{};
   MonthAndDayFromMarch(day_of_year, date.month, date.day);
   date.year = static_cast<int>(cycle * 400 + year_of_cycle + (date.month <= 2 ? 1 : 0));
@@ -130,19 +132,20 @@ constexpr bool IsJulianLeapYear(int year) { return year % 4 == 0; }
 
 constexpr int DaysFromJulian(const CivilDate& date) {
   using namespace civil_detail;
-  const Count year = MarchYear(date.month, date.year);        // -1000001 to 1000000
-  const Count cycle = FloorDivide(year, 4);                    // -250001 to 250000
-  const Count year_of_cycle = year - cycle * 4;                // 0 to 3
-  const Count day_of_year = DaysBeforeMonth(MonthsFromMarch(date.month)) + date.day - 1;  // -1 to 367
-  const Count day_of_cycle = year_of_cycle * 365 + day_of_year;         // -1 to 1462
+  const Count year = MarchYear(date.month, date.year);  // -1000001 to 1000000
+  const Count cycle = FloorDivide(year, 4);             // -250001 to 250000
+  const Count year_of_cycle = year - cycle * 4;         // 0 to 3
+  const Count day_of_year =
+      DaysBeforeMonth(MonthsFromMarch(date.month)) + date.day - 1;  // -1 to 367
+  const Count day_of_cycle = year_of_cycle * 365 + day_of_year;     // -1 to 1462
   return static_cast<int>(cycle * kJulianCycle + day_of_cycle +
-                          kJulianMarchOfYear0);              // about ±365.3 million
+                          kJulianMarchOfYear0);  // about ±365.3 million
 }
 
 constexpr CivilDate JulianFromDays(int days) {
   using namespace civil_detail;
-  const Count from_year0 = days - kJulianMarchOfYear0;        // days from 1 March of year 0
-  const Count cycle = FloorDivide(from_year0, kJulianCycle);  // -250001 to 250000
+  const Count from_year0 = days - kJulianMarchOfYear0;           // days from 1 March of year 0
+  const Count cycle = FloorDivide(from_year0, kJulianCycle);     // -250001 to 250000
   const Count day_of_cycle = from_year0 - cycle * kJulianCycle;  // 0 to 1460
   const Count year_of_cycle = (day_of_cycle - day_of_cycle / 1460) / 365;  // 0 to 3
   const Count day_of_year = day_of_cycle - year_of_cycle * 365;            // 0 to 365

@@ -8,8 +8,8 @@
 #include <ctime>
 #include <vector>
 
-#include "engine/conversion.hpp"
 #include "engine/civil_days.hpp"
+#include "engine/conversion.hpp"
 #include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 #include "formats/names.hpp"
@@ -125,7 +125,8 @@ class DayWalk {
            static_cast<engine::Real>(year)});
       if (!matches.empty()) {
         const engine::MiladiDate& miladi = matches.front().miladi;
-        anchor = engine::DaysFromMiladi({Whole(miladi.day), Whole(miladi.month), Whole(miladi.year)});
+        anchor =
+            engine::DaysFromMiladi({Whole(miladi.day), Whole(miladi.month), Whole(miladi.year)});
       }
     }
     std::vector<Day> days;

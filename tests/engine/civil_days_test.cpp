@@ -99,10 +99,18 @@ TEST(CivilDays, ReadsDatesFromTheFifteenthOfOctober1582AsGregorian) {
     float day, month, year;
     bool gregorian;
   } cases[] = {
-      {4, 10, 1582, false},  {14, 10, 1582, false},   {14.5f, 10, 1582, false},
-      {15, 10, 1582, true},  {1, 11, 1582, true},     {31, 9, 1582, false},
-      {1, 1, 1583, true},    {31, 12, 1581, false},   {40, 9, 1582, false},
-      {0, 11, 1582, true},   {1, 1, -2000, false},    {1, 1, 1e30f, true},
+      {4, 10, 1582, false},
+      {14, 10, 1582, false},
+      {14.5f, 10, 1582, false},
+      {15, 10, 1582, true},
+      {1, 11, 1582, true},
+      {31, 9, 1582, false},
+      {1, 1, 1583, true},
+      {31, 12, 1581, false},
+      {40, 9, 1582, false},
+      {0, 11, 1582, true},
+      {1, 1, -2000, false},
+      {1, 1, 1e30f, true},
       {1, 1, std::numeric_limits<float>::quiet_NaN(), false},
   };
   for (const auto& c : cases) {
@@ -182,8 +190,7 @@ TEST_P(CivilDaysWalk, EveryDayFollowsTheLastAndComesBack) {
     if (calendar.from_days(days) != date) fail("back as " + Text(calendar.from_days(days)));
     if (WeekdayOfDays(days) != weekday) fail("weekday " + std::to_string(WeekdayOfDays(days)));
     if (miladi && !IsMiladiDay(date)) fail("not a Miladi day");
-    date = miladi && date == CivilDate{4, 10, 1582} ? kFirstGregorianDate
-                                                    : NextDay(calendar, date);
+    date = miladi && date == CivilDate{4, 10, 1582} ? kFirstGregorianDate : NextDay(calendar, date);
     ++days;
     weekday = (weekday + 1) % 7;
     if (failures > 10) break;
@@ -203,14 +210,16 @@ INSTANTIATE_TEST_SUITE_P(Calendars, CivilDaysWalk, ::testing::Values(0, 1, 2));
 
 // The ends of the years counted come back to themselves.
 TEST(CivilDays, CountsTheFirstAndLastYears) {
-  for (const CivilDate date : {CivilDate{1, 1, kFirstCivilYear}, CivilDate{31, 12, kLastCivilYear}}) {
+  for (const CivilDate date :
+       {CivilDate{1, 1, kFirstCivilYear}, CivilDate{31, 12, kLastCivilYear}}) {
     EXPECT_EQ(GregorianFromDays(DaysFromGregorian(date)), date);
     EXPECT_EQ(JulianFromDays(DaysFromJulian(date)), date);
     EXPECT_EQ(MiladiFromDays(DaysFromMiladi(date)), date);
   }
   // 400 Gregorian years are 146097 days, 4 Julian years 1461.
-  EXPECT_EQ(DaysFromGregorian({1, 1, kLastCivilYear}) - DaysFromGregorian({1, 1, kLastCivilYear - 400}),
-            146097);
+  EXPECT_EQ(
+      DaysFromGregorian({1, 1, kLastCivilYear}) - DaysFromGregorian({1, 1, kLastCivilYear - 400}),
+      146097);
   EXPECT_EQ(DaysFromJulian({1, 3, kFirstCivilYear + 4}) - DaysFromJulian({1, 3, kFirstCivilYear}),
             1461);
 }
