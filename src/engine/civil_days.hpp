@@ -80,12 +80,15 @@ inline constexpr Count kJulianMarchOfYear0 = -719470;
 // cycle number (a year or a day count divided by the cycle's length) times
 // the cycle's days, plus a day of the cycle, plus the count of year 0.
 constexpr std::int64_t kWidestCycles = -static_cast<std::int64_t>(kFirstCivilYear) / 4 + 2;
-static_assert(kWidestCycles * kJulianCycle - kJulianMarchOfYear0 < kCountMax,
+static_assert((kWidestCycles + 1) * kJulianCycle - kJulianMarchOfYear0 < kCountMax,
               "Julian day counts of the years counted fit the count type");
-static_assert((kWidestCycles / 100 + 1) * kGregorianCycle - kGregorianMarchOfYear0 < kCountMax,
+static_assert((kWidestCycles / 100 + 2) * kGregorianCycle - kGregorianMarchOfYear0 < kCountMax,
               "Gregorian day counts of the years counted fit the count type");
 static_assert(kLastCivilYear == -kFirstCivilYear && kFirstCivilYear - 1 > -kCountMax,
               "the years counted are symmetric about 0 and their March years fit");
+static_assert(std::numeric_limits<int>::max() >= kCountMax &&
+                  std::numeric_limits<int>::min() <= -kCountMax,
+              "an int holds every count");
 
 }  // namespace civil_detail
 
