@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/day_number.hpp"
+#include "engine/weekday.hpp"
 #include "engine/whole_dates.hpp"
 
 namespace quorvantel::engine {
@@ -77,6 +78,23 @@ TEST(CivilDays, KnowsTheseDays) {
   EXPECT_EQ(DaysFromMiladi({1, 1, 1900}) + kMidnightCountOfDay0, 1);
   EXPECT_EQ(DayNumberOfDate(1, 1, 1900), 0.5f);
   EXPECT_EQ(kFirstGregorianDays, DaysFromMiladi(kFirstGregorianDate));
+}
+
+// The weekday of a day count is the engine's weekday of its Julian date,
+// over a sample of the days of -4713 to 9999 (every 97th, so that each
+// weekday and each day of the month come round).
+TEST(CivilDays, GivesTheEnginesWeekdays) {
+  const int first = DaysFromMiladi({1, 1, -4713});
+  const int last = DaysFromMiladi({31, 12, 9999});
+  int failures = 0;
+  for (int days = first; days <= last; days += 97) {
+    // Julian Date 2440587.5 is the midnight that began 1 January 1970.
+    const Real julian_date = static_cast<Real>(days + 2440587) + 0.5f;
+    if (static_cast<int>(WeekdayOf(julian_date)) - 1 != WeekdayOfDays(days) && ++failures <= 10) {
+      ADD_FAILURE() << Text(MiladiFromDays(days));
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 // Days 0 and 32 and the like roll over into the neighbouring months, as the
