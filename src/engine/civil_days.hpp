@@ -58,8 +58,16 @@ constexpr Count MarchYear(Count month, Count year) { return month <= 2 ? year - 
 // March (0 to 11): 0 to 337, the lengths 31, 30, 31, 30, 31 repeating.
 constexpr Count DaysBeforeMonth(Count from_march) { return (153 * from_march + 2) / 5; }
 
-// The months from March (0 to 11) of `month` (1 to 12).
-constexpr Count MonthsFromMarch(Count month) { return month > 2 ? month - 3 : month + 9; }
+// DaysBeforeMonth of each month, January to December: 306 to 337 for the
+// months that end the year counted from March.
+inline constexpr Count kDaysFromMarch[12] = {306, 337, 0,   31,  61,  92,
+                                             122, 153, 184, 214, 245, 275};
+static_assert([] {
+  for (Count month = 1; month <= 12; ++month) {
+    if (kDaysFromMarch[month - 1] != DaysBeforeMonth((month + 9) % 12)) return false;
+  }
+  return true;
+}());
 
 // The month (1 to 12) and its day (1 to 31) of the day `days` (0 to 365)
 // after 1 March.
@@ -82,6 +90,8 @@ inline constexpr Count kJulianMarchOfYear0 = -719470;
 constexpr std::int64_t kWidestCycles = -static_cast<std::int64_t>(kFirstCivilYear) / 4 + 2;
 static_assert((kWidestCycles + 1) * kJulianCycle - kJulianMarchOfYear0 < kCountMax,
               "Julian day counts of the years counted fit the count type");
+static_assert((static_cast<std::int64_t>(kLastCivilYear) + 1) * kJulianCycle < kCountMax,
+              "a March year times the Julian cycle's days fits the count type");
 static_assert((kWidestCycles / 100 + 2) * kGregorianCycle - kGregorianMarchOfYear0 < kCountMax,
               "Gregorian day counts of the years counted fit the count type");
 static_assert(kLastCivilYear == -kFirstCivilYear && kFirstCivilYear - 1 > -kCountMax,
@@ -90,7 +100,42 @@ static_assert(std::numeric_limits<int>::max() >= kCountMax &&
                   std::numeric_limits<int>::min() <= -kCountMax,
               "an int holds every count");
 
+// The days the Gregorian calendar has dropped from the Julian one by the
+// March of `march_year` (kFirstCivilYear - 1 to kLastCivilYear): one in each
+// century year not divisible by 400, counted so that the two calendars agree
+// from March 200 to February 300. 10 in 1582, 13 in 2024; -7502 to 7498.
+constexpr Count DaysDroppedByGregorian(Count march_year) {
+  const Count centuries = FloorDivide(march_year, 100);  // -10001 to 10000
+  return centuries - FloorDivide(centuries, 4) - 2;     // -7502 to 7498
+}
+
 }  // namespace civil_detail
+
+// ---- The proleptic Julian calendar (astronomical years) --------------------
+
+constexpr bool IsJulianLeapYear(int year) { return year % 4 == 0; }
+
+constexpr int DaysFromJulian(const CivilDate& date) {
+  using namespace civil_detail;
+  const Count year = MarchYear(date.month, date.year);  // -1000001 to 1000000
+  // ⌊365.25 × year⌋; the shift rounds toward minus infinity.
+  const Count days_before_year = (year * kJulianCycle) >> 2;  // -365250366 to 365250000
+  const Count day_of_year = kDaysFromMarch[date.month - 1] + date.day - 1;  // -1 to 367
+  return static_cast<int>(days_before_year + day_of_year + kJulianMarchOfYear0);
+}
+
+constexpr CivilDate JulianFromDays(int days) {
+  using namespace civil_detail;
+  const Count from_year0 = days - kJulianMarchOfYear0;           // days from 1 March of year 0
+  const Count cycle = FloorDivide(from_year0, kJulianCycle);     // -250001 to 250000
+  const Count day_of_cycle = from_year0 - cycle * kJulianCycle;  // 0 to 1460
+  const Count year_of_cycle = (day_of_cycle - day_of_cycle / 1460) / 365;  // 0 to 3
+  const Count day_of_year = day_of_cycle - year_of_cycle * 365;            // 0 to 365
+  CivilDate date{};
+  MonthAndDayFromMarch(day_of_year, date.month, date.day);
+  date.year = static_cast<int>(cycle * 4 + year_of_cycle + (date.month <= 2 ? 1 : 0));
+  return date;
+}
 
 // ---- The proleptic Gregorian calendar (astronomical years) -----------------
 
@@ -98,18 +143,11 @@ constexpr bool IsGregorianLeapYear(int year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-// The day count of a date of the years counted; day and month as above.
+// The day count of a date of the years counted: the same date of the Julian
+// calendar less the days the Gregorian calendar has dropped from it.
 constexpr int DaysFromGregorian(const CivilDate& date) {
   using namespace civil_detail;
-  const Count year = MarchYear(date.month, date.year);  // -1000001 to 1000000
-  const Count cycle = FloorDivide(year, 400);           // -2501 to 2500
-  const Count year_of_cycle = year - cycle * 400;       // 0 to 399
-  const Count day_of_year =
-      DaysBeforeMonth(MonthsFromMarch(date.month)) + date.day - 1;  // -1 to 367
-  const Count day_of_cycle =
-      year_of_cycle * 365 + year_of_cycle / 4 - year_of_cycle / 100 + day_of_year;  // -1 to 146098
-  return static_cast<int>(cycle * kGregorianCycle + day_of_cycle +
-                          kGregorianMarchOfYear0);  // about ±365.3 million
+  return DaysFromJulian(date) - DaysDroppedByGregorian(MarchYear(date.month, date.year));
 }
 
 // The date of a day count: the inverse of DaysFromGregorian on its days.
@@ -126,35 +164,6 @@ constexpr CivilDate GregorianFromDays(int days) {
   CivilDate date{};
   MonthAndDayFromMarch(day_of_year, date.month, date.day);
   date.year = static_cast<int>(cycle * 400 + year_of_cycle + (date.month <= 2 ? 1 : 0));
-  return date;
-}
-
-// ---- The proleptic Julian calendar (astronomical years) --------------------
-
-constexpr bool IsJulianLeapYear(int year) { return year % 4 == 0; }
-
-constexpr int DaysFromJulian(const CivilDate& date) {
-  using namespace civil_detail;
-  const Count year = MarchYear(date.month, date.year);  // -1000001 to 1000000
-  const Count cycle = FloorDivide(year, 4);             // -250001 to 250000
-  const Count year_of_cycle = year - cycle * 4;         // 0 to 3
-  const Count day_of_year =
-      DaysBeforeMonth(MonthsFromMarch(date.month)) + date.day - 1;  // -1 to 367
-  const Count day_of_cycle = year_of_cycle * 365 + day_of_year;     // -1 to 1462
-  return static_cast<int>(cycle * kJulianCycle + day_of_cycle +
-                          kJulianMarchOfYear0);  // about ±365.3 million
-}
-
-constexpr CivilDate JulianFromDays(int days) {
-  using namespace civil_detail;
-  const Count from_year0 = days - kJulianMarchOfYear0;           // days from 1 March of year 0
-  const Count cycle = FloorDivide(from_year0, kJulianCycle);     // -250001 to 250000
-  const Count day_of_cycle = from_year0 - cycle * kJulianCycle;  // 0 to 1460
-  const Count year_of_cycle = (day_of_cycle - day_of_cycle / 1460) / 365;  // 0 to 3
-  const Count day_of_year = day_of_cycle - year_of_cycle * 365;            // 0 to 365
-  CivilDate date{};
-  MonthAndDayFromMarch(day_of_year, date.month, date.day);
-  date.year = static_cast<int>(cycle * 4 + year_of_cycle + (date.month <= 2 ? 1 : 0));
   return date;
 }
 
@@ -190,9 +199,11 @@ constexpr int HistoricalYear(int year) { return year <= 0 ? year - 1 : year; }
 // The day count of a Miladi date; day and month roll over as above (within
 // October 1582, days 1 to 14 are Julian and 15 on Gregorian).
 constexpr int DaysFromMiladi(const CivilDate& date) {
+  using namespace civil_detail;
   const CivilDate astronomical{date.day, date.month, AstronomicalYear(date.year)};
-  return ReadsAsGregorian(date.day, date.month, date.year) ? DaysFromGregorian(astronomical)
-                                                           : DaysFromJulian(astronomical);
+  const int julian = DaysFromJulian(astronomical);
+  const int dropped = DaysDroppedByGregorian(MarchYear(date.month, astronomical.year));
+  return ReadsAsGregorian(date.day, date.month, date.year) ? julian - dropped : julian;
 }
 
 // The day count of 15 October 1582, the first Gregorian day.
