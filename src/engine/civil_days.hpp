@@ -13,9 +13,9 @@
 //   the year before 1.
 // Each calendar is counted over the years kFirstCivilYear to
 // kLastCivilYear; the comment after each step gives the range of its values
-// there. The count of a month's day 0, or of day 31 of a 30-day month,
-// is one less, or one more, than that of the month's first or last day,
-// so whole numbers of days roll over into the neighbouring months.
+// there. Months are 1 to 12; the count of a month's day 0, or of day 31 of
+// a 30-day month, is one less, or one more, than that of the month's first
+// or last day, so days 0 to 31 roll over into the neighbouring months.
 //
 // The reckoning's own day numbers (day_number.hpp) are binary32 values that
 // follow the original arithmetic; MidnightCount (whole_dates.hpp) gives them
