@@ -70,7 +70,7 @@ inline int MidnightCountOf(WholeDateMemo& memo, const WholeDate& date) {
   if (date.year == memo.month_year && date.month == memo.month) [[likely]] {
     return memo.month_start + date.day;
   }
-  if (date.year == 1582 && date.month == 10) {
+  if (IsReformMonth(date.month, date.year)) {
     return MidnightCount(date.day, date.month, date.year);
   }
   memo.month_year = date.year;

@@ -1,15 +1,13 @@
 #include "engine/day_number.hpp"
 
+#include "engine/civil_days.hpp"
 #include "engine/constants.hpp"
 
 namespace quorvantel::engine {
 namespace {
 
 constexpr Wide kFour = 4.0f;
-constexpr Wide kTen = 10.0f;
-constexpr Wide kFifteen = 15.0f;
 constexpr Wide kHundred = 100.0f;
-constexpr Wide kFirstGregorianYear = 1582.0f;
 constexpr Wide kJulianYear = 365.25f;
 constexpr Wide kMinusThreeQuarters = -0.75f;
 constexpr Wide kOriginShift = -694025.0f;
@@ -27,15 +25,6 @@ constexpr Wide kEarlyMonth = 2.5f;
 constexpr Wide kYearBefore1900 = 1899.0f;
 constexpr Wide kYear1900 = 1900.0f;
 
-// The Gregorian reform is tested on the date as passed in, not on the
-// shifted month and year.
-bool IsGregorian(Wide day, Wide month, Wide year) {
-  if (!(year >= kFirstGregorianYear)) return false;
-  if (year == kFirstGregorianYear && month < kTen) return false;
-  if (year == kFirstGregorianYear && month == kTen && day < kFifteen) return false;
-  return true;
-}
-
 }  // namespace
 
 Real DayNumberOfDate(Real day, Real month, Real year) {
@@ -51,7 +40,9 @@ Real DayNumberOfDate(Real day, Real month, Real year) {
     yy = Store(yy - kOne);
   }
   Wide b = kZero;
-  if (IsGregorian(d, m, year)) {
+  // The reform is tested on the date as passed in, not on the shifted month
+  // and year.
+  if (ReadsAsGregorian(d, m, static_cast<Wide>(year))) {
     const Wide a = Store(FloorWide(yy / kHundred));
     b = Store((kTwo - a) + FloorWide(a / kFour));
   }

@@ -19,8 +19,8 @@
 //   goes to the even half, the whole number one further from 0: C is one
 //   day lower than the exact formula gives. Otherwise the value is whole,
 //   ends in .5, or ends in .25 and rounds to the whole number toward 0, and
-//   TruncReal gives the exact formula's result. This integer formula makes
-//   the same correction;
+//   TruncReal gives the exact formula's result, which is the civil day count
+//   (civil_days.hpp). MidnightCount makes the same correction to it;
 // - ⌊mm × 30.6001 + 30.6001⌋: the binary32 30.6001 is 30.6000996, and for mm
 //   up to 14 the product is never within 10^-4 of a whole number, so this is
 //   (mm + 1) × 306001 ÷ 10000 rounded down;
@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/civil_days.hpp"
 #include "engine/date_triple.hpp"
 
 namespace quorvantel::engine {
@@ -63,37 +64,23 @@ inline std::optional<WholeDate> AsWholeDate(Real day, Real month, Real year, int
 }
 
 namespace detail {
-constexpr int FloorDivide(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 // From here down, binary32 holds 365.25 × yy − 0.75 only to halves.
 inline constexpr int kFirstYearCountedInHalves = -11484;
 }  // namespace detail
 
+// The midnight count of the day DaysFromMiladi counts as 0 (1 January 1970):
+// day numbers count from noon of 31 December 1899, whose following midnight
+// begins 1 January 1900 and ends in .5.
+inline constexpr int kMidnightCountOfDay0 = 25568;
+
 // DayNumberOfDate(day, month, year) + 0.5 for a date in the range above: the
-// day numbers of midnights end in .5.
+// day numbers of midnights end in .5. It is the civil day count of the date
+// (year 0 read as -1) from the 1900 epoch, but one day lower where binary32
+// rounds a tie the other way (the years of yy below, counted in halves).
 constexpr int MidnightCount(int day, int month, int year) {
-  int yy = year < 0 ? year + 1 : year;
-  int mm = month;
-  if (month < 3) {
-    mm = month + 12;
-    yy -= 1;
-  }
-  int b = 0;
-  const bool gregorian =
-      year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
-  if (gregorian) {
-    const int a = detail::FloorDivide(yy, 100);
-    b = (2 - a) + detail::FloorDivide(a, 4);
-  }
-  // ⌊365.25 × yy⌋ for yy ≥ 0; below, the whole part toward zero of
-  // 365.25 × yy − 0.75 as binary32 holds it.
-  const int quarter_days = 1461 * yy;
-  int c = yy >= 0 ? quarter_days / 4 : -((3 - quarter_days) / 4);
-  if (yy <= detail::kFirstYearCountedInHalves && yy % 4 == 0) c -= 1;
-  c -= 694025;
-  // ⌊(mm + 1) × 30.6001⌋: the binary32 30.6001 is 30.6000996, never near a whole step.
-  const int days_before_month = (mm + 1) * 306001 / 10000;
-  return ((b + c) + days_before_month) + day;
+  const int count = DaysFromMiladi({day, month, year}) + kMidnightCountOfDay0;
+  const int yy = AstronomicalYear(year) - (month < 3 ? 1 : 0);
+  return yy <= detail::kFirstYearCountedInHalves && yy % 4 == 0 ? count - 1 : count;
 }
 
 }  // namespace quorvantel::engine

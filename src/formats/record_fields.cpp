@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/civil_days.hpp"
 #include "formats/shortest_float_text.hpp"
 
 namespace quorvantel::formats {
@@ -44,9 +45,7 @@ void AppendIsoDate(std::string& out, const engine::DateTriple& date) {
 }
 
 std::string_view CalendarName(const engine::MiladiDate& miladi) {
-  const bool gregorian =
-      miladi.year > 1582 ||
-      (miladi.year == 1582 && (miladi.month > 10 || (miladi.month == 10 && miladi.day >= 15)));
+  const bool gregorian = engine::ReadsAsGregorian(miladi.day, miladi.month, miladi.year);
   return gregorian ? "gregorian" : "julian";
 }
 

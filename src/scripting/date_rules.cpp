@@ -18,25 +18,7 @@ std::string Number(engine::Real value) {
   return text;
 }
 
-bool IsLeapYear(int year) {
-  if (year < 1582) {
-    // The Julian rule counts the years astronomically: -1 is year 0.
-    const int counted = year < 0 ? year + 1 : year;
-    return counted % 4 == 0;
-  }
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-bool InTheGap(int day, int month, int year) {
-  return year == 1582 && month == 10 && day >= 5 && day <= 14;
-}
-
 }  // namespace
-
-int DaysInMonth(int month, int year) {
-  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 // The checks of MiladiProblem in a few comparisons: the fields inside their
 // ranges (which NaN is not) and whole, which the integer they convert to
@@ -47,13 +29,11 @@ bool IsDayInRange(const engine::MiladiDate& miladi) {
         miladi.month <= 12 && miladi.day >= 1 && miladi.day <= 31)) {
     return false;
   }
-  const int day = static_cast<int>(miladi.day);
-  const int month = static_cast<int>(miladi.month);
-  const int year = static_cast<int>(miladi.year);
-  return static_cast<engine::Real>(day) == miladi.day &&
-         static_cast<engine::Real>(month) == miladi.month &&
-         static_cast<engine::Real>(year) == miladi.year && day <= DaysInMonth(month, year) &&
-         !InTheGap(day, month, year);
+  const CivilDay day{static_cast<int>(miladi.day), static_cast<int>(miladi.month),
+                     static_cast<int>(miladi.year)};
+  return static_cast<engine::Real>(day.day) == miladi.day &&
+         static_cast<engine::Real>(day.month) == miladi.month &&
+         static_cast<engine::Real>(day.year) == miladi.year && engine::IsMiladiDay(day);
 }
 
 std::string MiladiProblem(const engine::MiladiDate& miladi) {
@@ -74,8 +54,8 @@ std::string MiladiProblem(const engine::MiladiDate& miladi) {
            std::string(formats::kEnglishMiladiMonthNames[month - 1]) + " in " +
            std::to_string(year);
   };
-  if (miladi.day > DaysInMonth(month, year)) return no_such_day();
-  if (InTheGap(static_cast<int>(miladi.day), month, year)) {
+  if (miladi.day > engine::LastDayOfMiladiMonth(month, year)) return no_such_day();
+  if (engine::InTheReformGap({static_cast<int>(miladi.day), month, year})) {
     return no_such_day() + ": 15 October followed 4 October";
   }
   return {};
@@ -93,33 +73,7 @@ std::string HegiraProblem(const engine::HegiraDate& hegira) {
 }
 
 CivilDay ShiftDays(CivilDay day, int days) {
-  for (; days > 0; --days) {
-    if (day.year == 1582 && day.month == 10 && day.day == 4) {
-      day.day = 15;
-    } else if (day.day < DaysInMonth(day.month, day.year)) {
-      ++day.day;
-    } else {
-      day.day = 1;
-      if (++day.month > 12) {
-        day.month = 1;
-        day.year = day.year == -1 ? 1 : day.year + 1;
-      }
-    }
-  }
-  for (; days < 0; ++days) {
-    if (day.year == 1582 && day.month == 10 && day.day == 15) {
-      day.day = 4;
-    } else if (day.day > 1) {
-      --day.day;
-    } else {
-      if (--day.month < 1) {
-        day.month = 12;
-        day.year = day.year == 1 ? -1 : day.year - 1;
-      }
-      day.day = DaysInMonth(day.month, day.year);
-    }
-  }
-  return day;
+  return engine::MiladiFromDays(engine::DaysFromMiladi(day) + days);
 }
 
 bool AsCivilDay(const engine::MiladiDate& miladi, CivilDay& day) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/civil_days.hpp"
 #include "engine/date_triple.hpp"
 
 namespace quorvantel::scripting {
@@ -27,15 +28,8 @@ namespace quorvantel::scripting {
 inline constexpr int kFirstYear = 1470;
 inline constexpr int kLastYear = 2911;
 
-struct CivilDay {
-  int day;
-  int month;
-  int year;
-};
-
-// The days of `month` (1 to 12) of `year` in the calendar in force; October
-// 1582 counts 31 though it lost ten of them.
-int DaysInMonth(int month, int year);
+// A day of the calendar in force (engine/civil_days.hpp counts them).
+using CivilDay = engine::CivilDate;
 
 // An empty string when `miladi` is a civil day in the range; otherwise why
 // not, in a few words: "no 29 February in 1900", "year 300000 is outside
@@ -51,7 +45,8 @@ bool IsDayInRange(const engine::MiladiDate& miladi);
 std::string HegiraProblem(const engine::HegiraDate& hegira);
 
 // The civil day `days` days after `day` (before it when negative), across
-// the end of months and years and the ten days of October 1582.
+// the end of months and years and the ten days of October 1582; `day` is a
+// real day (AsCivilDay) and the result lies within the years counted.
 CivilDay ShiftDays(CivilDay day, int days);
 
 // `miladi` as a civil day when MiladiProblem finds nothing wrong with it.

@@ -150,18 +150,19 @@ class Calendar {
   UCalendar* calendar_ = nullptr;
 };
 
-// 5 to 14 October 1582, which the change to the Gregorian calendar left
-// out: the program reads them as Julian dates, and so does ICU's Gregorian
-// calendar, but it gives them back as the Gregorian dates of those days.
-bool LeftOutByTheChange(const WholeDate& date) {
-  return date.year == 1582 && date.month == 10 && date.day >= 5 && date.day <= 14;
-}
+constexpr double kMillisecondsPerDay = 86'400'000.0;
+
+// Noon of the day `days` (engine/civil_days.hpp counts days from 1 January
+// 1970, where ICU's time begins) in milliseconds: exact in a double.
+double NoonOfDay(int days) { return days * kMillisecondsPerDay + kMillisecondsPerDay / 2; }
+
+// The day count of the day that holds the instant `time`.
+int DayOfTime(double time) { return static_cast<int>(std::floor(time / kMillisecondsPerDay)); }
 
 // Sets `calendar` to noon of the date and reads the date back: nothing when
 // the fields do not name a day of the calendar (ICU, lenient, would roll
 // them over).
-std::optional<double> TimeOf(Calendar& calendar, const WholeDate& date,
-                             bool julian_days_of_the_change = false) {
+std::optional<double> TimeOf(Calendar& calendar, const WholeDate& date) {
   UErrorCode status = U_ZERO_ERROR;
   calendar.Clear();
   calendar.Set(UCAL_EXTENDED_YEAR, date.year);
@@ -174,9 +175,7 @@ std::optional<double> TimeOf(Calendar& calendar, const WholeDate& date,
   const WholeDate back{calendar.Get(UCAL_DATE, status), calendar.Get(UCAL_MONTH, status) + 1,
                        calendar.Get(UCAL_EXTENDED_YEAR, status)};
   if (U_FAILURE(status)) return std::nullopt;
-  if (back != date && !(julian_days_of_the_change && LeftOutByTheChange(date))) {
-    return std::nullopt;
-  }
+  if (back != date) return std::nullopt;
   return time;
 }
 
@@ -216,16 +215,13 @@ std::optional<IcuCalendar> FindIcuCalendar(std::string_view name) {
 
 struct IcuCalendars::Calendars {
   explicit Calendars(const char* library) : problem(LoadCalendarFunctions(library, icu)) {
-    if (problem.empty() && !(miladi && hegira[0] && hegira[1] && hegira[2])) {
+    if (problem.empty() && !(hegira[0] && hegira[1] && hegira[2])) {
       problem = "ICU lacks its Islamic calendars";
     }
   }
 
   CalendarFunctions icu;
   std::string problem;  // why there are no calendars; empty when there are
-  // The Miladi calendar: ICU's Gregorian calendar changes from the Julian
-  // calendar on 15 October 1582, as the program does.
-  Calendar miladi{icu, "en@calendar=gregorian"};
   std::array<Calendar, kIcuCalendars.size()> hegira = {
       Calendar{icu, LocaleOf(IcuCalendar::kUmmAlQura)},
       Calendar{icu, LocaleOf(IcuCalendar::kCivil)},
@@ -245,9 +241,9 @@ std::string IcuCalendars::problem() const { return calendars_->problem; }
 IcuReading IcuCalendars::HegiraOf(IcuCalendar calendar, const WholeDate& miladi) {
   if (!ok()) return {false, {}, kIcuFailed};
   if (miladi.year < kIcuFirstYear || miladi.year > kIcuLastYear) return {false, {}, kMiladiYears};
-  const std::optional<double> time = TimeOf(calendars_->miladi, miladi, true);
-  if (!time) return {false, {}, kNotADay};
-  const std::optional<WholeDate> hegira = DateAt(calendars_->Of(calendar), *time);
+  if (!engine::IsMiladiDay(miladi)) return {false, {}, kNotADay};
+  const std::optional<WholeDate> hegira =
+      DateAt(calendars_->Of(calendar), NoonOfDay(engine::DaysFromMiladi(miladi)));
   if (!hegira) return {false, {}, kIcuFailed};
   if (calendar == IcuCalendar::kUmmAlQura && !InUmmAlQuraTable(hegira->year)) {
     return {false, {}, kOutsideUmmAlQura};
@@ -265,10 +261,9 @@ IcuReading IcuCalendars::MiladiOf(IcuCalendar calendar, const WholeDate& hegira)
   }
   const std::optional<double> time = TimeOf(calendars_->Of(calendar), hegira);
   if (!time) return {false, {}, kNotADay};
-  const std::optional<WholeDate> miladi = DateAt(calendars_->miladi, *time);
-  if (!miladi) return {false, {}, kIcuFailed};
-  if (miladi->year < kIcuFirstYear || miladi->year > kIcuLastYear) return {false, {}, kMiladiYears};
-  return {true, *miladi, {}};
+  const WholeDate miladi = engine::MiladiFromDays(DayOfTime(*time));
+  if (miladi.year < kIcuFirstYear || miladi.year > kIcuLastYear) return {false, {}, kMiladiYears};
+  return {true, miladi, {}};
 }
 
 std::optional<WholeDate> WholeDateOf(float day, float month, float year) {

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/civil_days.hpp"
+
 namespace quorvantel::scripting {
 
 enum class IcuCalendar { kUmmAlQura, kCivil, kAstronomical };
@@ -38,15 +40,10 @@ std::optional<IcuCalendar> FindIcuCalendar(std::string_view name);
 inline constexpr int kUmmAlQuraFirstYear = 1300;
 inline constexpr int kUmmAlQuraLastYear = 1600;
 
-// Whole civil dates, the only ones the calendars take. Miladi dates are
-// Julian before 15 October 1582 and Gregorian from then on, as the
-// program reads them.
-struct WholeDate {
-  int day;
-  int month;
-  int year;
-  friend bool operator==(const WholeDate&, const WholeDate&) = default;
-};
+// Whole dates, the only ones the calendars take. Miladi dates are those of
+// the program's calendar (engine/civil_days.hpp): Julian before 15 October
+// 1582 and Gregorian from then on.
+using WholeDate = engine::CivilDate;
 
 struct IcuReading {
   bool ok = false;

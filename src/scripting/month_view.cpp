@@ -8,8 +8,8 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/civil_days.hpp"
 #include "engine/conversion.hpp"
-#include "engine/day_number.hpp"
 #include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 #include "formats/names.hpp"
@@ -81,24 +81,23 @@ MonthYear ReadMonthYear(std::string_view text) {
   return {true, static_cast<int>(values[0]), static_cast<int>(values[1]), {}};
 }
 
+// Civil days as day counts (engine/civil_days.hpp), converted one by one.
 class DayWalk {
  public:
-  Day At(engine::Real day_number) {
-    const engine::MiladiDate miladi = engine::DateOfDayNumber(day_number);
-    const engine::Conversion conversion = converter_.Convert(miladi);
-    return {WholeOf(miladi), WholeOf(conversion.hegira), conversion.weekday};
+  Day At(int days) {
+    const engine::CivilDate civil = engine::MiladiFromDays(days);
+    const engine::Conversion conversion = converter_.Convert(
+        {static_cast<engine::Real>(civil.day), static_cast<engine::Real>(civil.month),
+         static_cast<engine::Real>(civil.year)});
+    return {civil, WholeOf(conversion.hegira), conversion.weekday};
   }
 
   // The days of a Miladi month.
   std::vector<Day> MiladiMonth(int month, int year) {
-    const engine::Real first = engine::DayNumberOfDate(1, static_cast<engine::Real>(month),
-                                                       static_cast<engine::Real>(year));
-    const engine::Real next =
-        month == 12 ? engine::DayNumberOfDate(1, 1, static_cast<engine::Real>(year + 1))
-                    : engine::DayNumberOfDate(1, static_cast<engine::Real>(month + 1),
-                                              static_cast<engine::Real>(year));
+    const int first = engine::DaysFromMiladi({1, month, year});
+    const int end = first + engine::DaysInMiladiMonth(month, year);
     std::vector<Day> days;
-    for (engine::Real n = first; n < next; n += 1) days.push_back(At(n));
+    for (int n = first; n < end; ++n) days.push_back(At(n));
     return days;
   }
 
@@ -108,23 +107,24 @@ class DayWalk {
     const auto in_month = [&](const Day& day) {
       return day.hegira.month == month && day.hegira.year == year;
     };
-    std::optional<engine::Real> anchor;
+    std::optional<int> anchor;
     for (int day = 1; day <= 30 && !anchor; ++day) {
       const std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(
           {static_cast<engine::Real>(day), static_cast<engine::Real>(month),
            static_cast<engine::Real>(year)});
       if (!matches.empty()) {
         const engine::MiladiDate& miladi = matches.front().miladi;
-        anchor = engine::DayNumberOfDate(miladi.day, miladi.month, miladi.year);
+        anchor =
+            engine::DaysFromMiladi({Whole(miladi.day), Whole(miladi.month), Whole(miladi.year)});
       }
     }
     std::vector<Day> days;
     if (!anchor) return days;
     // A month of the reckoning has at most 31 days; the bounds only keep a
     // walk from running on.
-    engine::Real first = *anchor;
+    int first = *anchor;
     for (int step = 0; step < 40 && in_month(At(first - 1)); ++step) first -= 1;
-    for (engine::Real n = first; days.size() < 40; n += 1) {
+    for (int n = first; days.size() < 40; ++n) {
       const Day day = At(n);
       if (!in_month(day)) break;
       days.push_back(day);

@@ -1,34 +1,24 @@
 #pragma once
 // Walks the civil days of a range of years as the engine reads them: Julian
-// before 15 October 1582, Gregorian from then on, without a year 0.
+// before 15 October 1582, Gregorian from then on, without a year 0, by the
+// civil day count (its own walk proves it, civil_days_test.cpp).
 
+#include "engine/civil_days.hpp"
 #include "engine/whole_dates.hpp"
 
 namespace quorvantel::engine::testing {
 
-inline int DaysInMonth(int month, int year) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month != 2) return kDays[month - 1];
-  const int astronomical = year < 0 ? year + 1 : year;
-  const bool julian_leap = ((astronomical % 4) + 4) % 4 == 0;
-  const bool leap = year > 1582
-                        ? julian_leap && (astronomical % 100 != 0 || astronomical % 400 == 0)
-                        : julian_leap;
-  return leap ? 29 : 28;
-}
+// The day count of 1 January of `year`, or of the year after it when it is
+// 0, which the calendar lacks.
+inline int FirstDayOfYear(int year) { return DaysFromMiladi({1, 1, year == 0 ? 1 : year}); }
 
 // Calls visit(day, month, year) for every day of the years first to last.
 template <typename Visit>
 void ForEachDay(int first_year, int last_year, Visit&& visit) {
-  for (int year = first_year; year <= last_year; ++year) {
-    if (year == 0) continue;
-    for (int month = 1; month <= 12; ++month) {
-      for (int day = 1; day <= DaysInMonth(month, year); ++day) {
-        if (year == 1582 && month == 10 && day >= 5 && day <= 14)
-          continue;  // skipped by the reform
-        visit(day, month, year);
-      }
-    }
+  const int end = FirstDayOfYear(last_year == -1 ? 1 : last_year + 1);
+  for (int days = FirstDayOfYear(first_year); days < end; ++days) {
+    const CivilDate date = MiladiFromDays(days);
+    visit(date.day, date.month, date.year);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/conversion.hpp"
 #include "engine/fault.hpp"
+#include "every_day.hpp"
 #include "weekday_printer.hpp"
 #include "support/walk_sample.hpp"
 
@@ -20,28 +21,16 @@ std::string Show(const DateTriple& date) {
          std::to_string(static_cast<long>(date.year));
 }
 
-// Walks the civil days of historical years `first` to `last` (no year 0) by
-// month lengths alone: Julian leap years before 1582, the ten days after
-// 4 October 1582 left out, Gregorian leap years from then on.
+// Walks every `step`-th civil day of historical years `first` to `last`
+// (no year 0).
 void ForEachCivilDay(int first, int last, int step,
                      const std::function<void(const DateTriple&)>& visit) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int count = 0;
-  for (int year = first; year <= last; ++year) {
-    if (year == 0) continue;
-    const int astronomical = year < 0 ? year + 1 : year;
-    const bool leap =
-        year < 1582 ? astronomical % 4 == 0 : (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    for (int month = 1; month <= 12; ++month) {
-      const int length = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-      for (int day = 1; day <= length; ++day) {
-        if (year == 1582 && month == 10 && day > 4 && day < 15) continue;
-        if (count++ % step == 0) {
-          visit({static_cast<float>(day), static_cast<float>(month), static_cast<float>(year)});
-        }
-      }
+  testing::ForEachDay(first, last, [&](int day, int month, int year) {
+    if (count++ % step == 0) {
+      visit({static_cast<float>(day), static_cast<float>(month), static_cast<float>(year)});
     }
-  }
+  });
 }
 
 class ReverseConversion : public ::testing::Test {

@@ -20,13 +20,16 @@ TEST(DateRules, MonthLengthsAndDayStepsAgreeWithTheEnginesDayCount) {
     if (year == 0) continue;
     for (int month = 1; month <= 12; ++month) {
       const CivilDay first{1, month, year};
-      const CivilDay next_first = ShiftDays(CivilDay{DaysInMonth(month, year), month, year}, 1);
+      const CivilDay next_first =
+          ShiftDays(CivilDay{engine::LastDayOfMiladiMonth(month, year), month, year}, 1);
       ASSERT_EQ(next_first.day, 1) << month << "/" << year;
       const int gap = year == 1582 && month == 10 ? 10 : 0;
-      ASSERT_EQ(Midnight(next_first) - Midnight(first), DaysInMonth(month, year) - gap)
+      ASSERT_EQ(Midnight(next_first) - Midnight(first),
+                engine::LastDayOfMiladiMonth(month, year) - gap)
           << month << "/" << year;
       for (int days = -3; days <= 3; ++days) {
-        for (const CivilDay day : {first, CivilDay{DaysInMonth(month, year), month, year}}) {
+        for (const CivilDay day :
+             {first, CivilDay{engine::LastDayOfMiladiMonth(month, year), month, year}}) {
           const CivilDay shifted = ShiftDays(day, days);
           ASSERT_EQ(Midnight(shifted) - Midnight(day), days)
               << day.day << "/" << month << "/" << year << " " << days;

@@ -110,10 +110,12 @@ TEST(IcuCalendarOption, ConvertsInTheNamedCalendarAndNamesIt) {
       // From the Hegira date of the calendar to its Miladi date.
       {{"--calendar=umm-al-qura", "--from-hegira", "1/9/1445"},
        "11/03/2024\tMONDAY\t01/09/1445\tumm-al-qura\n"},
-      // The days the change of calendar left out are read as Julian dates,
-      // as the program reads them: 10 October is the day of 20 October.
-      {{"--calendar=civil", "10/10/1582", "20/10/1582"},
-       "10/10/1582\tWEDNESDAY\t22/09/990\tcivil\n20/10/1582\tWEDNESDAY\t22/09/990\tcivil\n"},
+      // 4 October 1582 (Julian) and the next day, 15 October (Gregorian),
+      // both ways.
+      {{"--calendar=civil", "4/10/1582", "15/10/1582"},
+       " 4/10/1582\tTHURSDAY\t16/09/990\tcivil\n15/10/1582\tFRIDAY\t17/09/990\tcivil\n"},
+      {{"--calendar=civil", "--from-hegira", "16/9/990", "17/9/990"},
+       " 4/10/1582\tTHURSDAY\t16/09/990\tcivil\n15/10/1582\tFRIDAY\t17/09/990\tcivil\n"},
       {{"--from-hegira", "--calendar=civil", "29/12/1299"},
        "11/11/1882\tSATURDAY\t29/12/1299\tcivil\n"},
       {{"--from-hegira", "--calendar=umm-al-qura", "1/1/1300", "30/12/1600"},
@@ -148,6 +150,11 @@ TEST(IcuCalendarOption, RefusesDatesOutsideTheUmmAlQuraTableAndDaysNoCalendarHas
        "quorvantel: \"30/2/1445\": no such day in that calendar\n"},
       {{"--calendar=civil", "30/2/2024"},
        "quorvantel: \"30/2/2024\": no such day in that calendar\n"},
+      // The days the change of calendar left out.
+      {{"--calendar=civil", "10/10/1582"},
+       "quorvantel: \"10/10/1582\": no such day in that calendar\n"},
+      {{"--calendar=umm-al-qura", "5/10/1582"},
+       "quorvantel: \"5/10/1582\": no such day in that calendar\n"},
       {{"--calendar=civil", "1.5/3/2024"},
        "quorvantel: \"1.5/3/2024\": ICU's calendars take whole dates\n"},
       {{"--calendar=civil", "1/1/0"},
