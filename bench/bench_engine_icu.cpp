@@ -37,10 +37,10 @@
 #include <string>
 #include <vector>
 
+#include "base/fault.hpp"
 #include "day_sets.hpp"
 #include "engine/conversion.hpp"
 #include "engine/day_number.hpp"
-#include "engine/fault.hpp"
 
 namespace {
 

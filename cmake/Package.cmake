@@ -1,5 +1,5 @@
 # The CMake package of the installed engine: find_package(Quorvantel) in
-# another project gives it quorvantel::engine.
+# another project gives it quorvantel::engine, which links quorvantel::base.
 include(CMakePackageConfigHelpers)
 
 set(QV_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvantel)

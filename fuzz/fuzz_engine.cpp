@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "engine/calendar.hpp"
 #include "engine/conversion.hpp"
-#include "engine/fault.hpp"
 #include "engine/hegira_rules.hpp"
 #include "fuzz_check.hpp"
 #include "support/same_bits.hpp"

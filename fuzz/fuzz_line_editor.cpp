@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "console/console.hpp"
 #include "console/pc_keys.hpp"
 #include "console/read_number.hpp"
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
 #include "fuzz_check.hpp"
 #include "support/fake_terminal.hpp"
 

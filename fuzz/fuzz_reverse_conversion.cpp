@@ -19,9 +19,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "engine/constants.hpp"
 #include "engine/conversion.hpp"
-#include "engine/fault.hpp"
 #include "engine/whole_dates.hpp"
 #include "fuzz_check.hpp"
 #include "support/same_bits.hpp"

@@ -22,9 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "console/screen_memory.hpp"
 #include "dialogue/snapshot.hpp"
-#include "engine/fault.hpp"
 #include "fuzz_check.hpp"
 #include "support/fault_number.hpp"
 #include "support/scratch_directory.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 
 namespace quorvantel::console {
 

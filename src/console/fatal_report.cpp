@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/error_messages.hpp"
+#include "base/error_numbers.hpp"
 #include "console/console.hpp"
 #include "console/terminal.hpp"
-#include "engine/error_messages.hpp"
 
 namespace quorvantel::console {
 

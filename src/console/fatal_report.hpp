@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/fault.hpp"
+#include "base/fault.hpp"
 
 namespace quorvantel::console {
 

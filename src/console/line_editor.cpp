@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "console/console.hpp"
 #include "console/pc_keys.hpp"
 #include "console/read_number.hpp"
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
 
 namespace quorvantel::console {
 

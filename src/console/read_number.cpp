@@ -4,7 +4,6 @@
 
 #include "console/console.hpp"
 #include "console/line_editor.hpp"
-#include "engine/error_messages.hpp"
 #include "numbers/number_reading.hpp"
 
 namespace quorvantel::console {

@@ -1,6 +1,7 @@
 #include "console/text.hpp"
 
-#include "engine/fault.hpp"
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 
 namespace quorvantel::console {
 

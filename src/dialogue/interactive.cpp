@@ -5,11 +5,12 @@
 #include <memory>
 #include <new>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "console/console.hpp"
 #include "console/fatal_report.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/snapshot.hpp"
-#include "engine/fault.hpp"
 #include "terminal/tty_terminal.hpp"
 
 namespace quorvantel::dialogue {

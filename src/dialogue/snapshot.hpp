@@ -79,9 +79,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/fault.hpp"
 #include "console/screen_memory.hpp"
 #include "dialogue/snapshot_files.hpp"
-#include "engine/fault.hpp"
 
 namespace quorvantel::dialogue {
 

@@ -7,7 +7,8 @@
 
 #include <cerrno>
 
-#include "engine/fault.hpp"
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 
 namespace quorvantel::dialogue {
 namespace {

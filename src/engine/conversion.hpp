@@ -1,15 +1,22 @@
 #pragma once
 // The engine's face: one call converts a Miladi date and gives everything
 // shown of it, and one call gives every Miladi date of a Hegira date. Both
-// return values; the texts are made from them apart (src/formats).
+// return values; the texts are made from them apart (src/formats). This
+// header and the few it includes are all a program outside needs: a failing
+// conversion throws a `quorvantel::Fault`, and `quorvantel::MessageText` of
+// its number is the program's text for it.
 
+#include <memory>
 #include <vector>
 
-#include "engine/calendar.hpp"
+#include "base/error_messages.hpp"
+#include "base/fault.hpp"
 #include "engine/date_triple.hpp"
 #include "engine/weekday.hpp"
 
 namespace quorvantel::engine {
+
+struct Calendar;
 
 struct Conversion {
   MiladiDate miladi;  // as entered
@@ -28,6 +35,13 @@ struct Conversion {
 // Converter is for one thread at a time.
 class Converter {
  public:
+  Converter();
+  // A copy has a state of its own and shares the memo; moving copies too,
+  // so that no Converter is ever left without a state.
+  Converter(const Converter& other);
+  Converter& operator=(const Converter& other);
+  ~Converter();
+
   // The Hegira date, the weekday and the Julian date of `miladi`. Nothing is
   // checked: faults of the arithmetic ("Illegal function call",
   // "Overflow") propagate.
@@ -47,7 +61,9 @@ class Converter {
   std::vector<Conversion> MiladiDatesOf(const HegiraDate& hegira);
 
  private:
-  Calendar calendar_;
+  // The steps' state (calendar.hpp), apart so that this face needs none of
+  // the reckoning's headers.
+  std::unique_ptr<Calendar> calendar_;
 };
 
 }  // namespace quorvantel::engine

@@ -1,7 +1,7 @@
 #pragma once
 // A date as three Reals: a Miladi date as typed or a Hegira date as computed.
 
-#include "engine/real_arithmetic.hpp"
+#include "engine/real.hpp"
 
 namespace quorvantel::engine {
 

@@ -8,19 +8,19 @@
 // Everything here is inline: these few operations are the inner loop of every
 // conversion.
 
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <bit>
 #include <type_traits>
 
-#include "engine/fault.hpp"
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
+#include "engine/real.hpp"
 #include "engine/wide_sine.hpp"
 #include "wide/wide.hpp"
 
 namespace quorvantel::engine {
 
-using Real = float;
 using Wide = wide::Wide;
 using wide::WideAbs;
 using wide::WideFloor;
@@ -30,7 +30,6 @@ using wide::WideIsNan;
 static_assert(std::is_same_v<Wide, wide::SoftExtended> ||
                   (std::is_same_v<Wide, long double> && wide::kLongDoubleIsX87),
               "the engine needs the 64-bit-significand extended format");
-static_assert(sizeof(Real) == 4 && FLT_MANT_DIG == 24, "Real must be IEEE binary32");
 
 // A constant that is not the binary32 (or binary64) value nearest its decimal
 // form is given by its bit pattern; every other one is a literal

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "engine/constants.hpp"
 #include "engine/conversion.hpp"
 #include "engine/day_number.hpp"
-#include "engine/fault.hpp"
 
 namespace quorvantel::engine {
 

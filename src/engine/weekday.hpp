@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/real_arithmetic.hpp"
+#include "engine/real.hpp"
 
 namespace quorvantel::engine {
 

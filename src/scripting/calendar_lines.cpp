@@ -1,7 +1,7 @@
 #include "scripting/calendar_lines.hpp"
 
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
+#include "base/error_messages.hpp"
+#include "base/fault.hpp"
 #include "scripting/date_fields.hpp"
 #include "scripting/line_source.hpp"
 #include "scripting/quoted_input.hpp"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
+#include "base/error_messages.hpp"
+#include "base/fault.hpp"
 #include "scripting/calendar_lines.hpp"
 #include "scripting/line_conversion.hpp"
 #include "scripting/month_view.hpp"

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
+#include "base/error_messages.hpp"
+#include "base/fault.hpp"
 #include "scripting/date_fields.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/quoted_input.hpp"

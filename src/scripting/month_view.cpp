@@ -8,10 +8,10 @@
 #include <ctime>
 #include <vector>
 
+#include "base/error_messages.hpp"
+#include "base/fault.hpp"
 #include "engine/civil_days.hpp"
 #include "engine/conversion.hpp"
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
 #include "formats/names.hpp"
 #include "formats/utf8_text.hpp"
 #include "numbers/number_reading.hpp"

@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
+#include "base/error_messages.hpp"
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 
 namespace quorvantel::scripting {
 

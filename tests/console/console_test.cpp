@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "console/pc_keys.hpp"
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
 #include "support/fake_terminal.hpp"
 
 namespace quorvantel::console {

@@ -5,9 +5,10 @@
 #include <regex>
 #include <string>
 
+#include "base/error_messages.hpp"
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "console/console.hpp"
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
 #include "support/fake_terminal.hpp"
 
 namespace quorvantel::console {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "console/console.hpp"
 #include "console/pc_keys.hpp"
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
 #include "numbers/number_reading.hpp"
 #include "support/fake_terminal.hpp"
 

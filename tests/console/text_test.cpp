@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/fault.hpp"
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 
 namespace quorvantel::console {
 namespace {

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/error_numbers.hpp"
 #include "dialogue/snapshot.hpp"
 #include "dialogue/snapshot_test_support.hpp"
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error_numbers.hpp"
 #include "console/console.hpp"
 #include "dialogue/interactive.hpp"
 #include "dialogue/snapshot.hpp"

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "base/error_numbers.hpp"
 #include "dialogue/snapshot_test_support.hpp"
 
 namespace quorvantel::dialogue {

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "base/fault.hpp"
 #include "console/screen_memory.hpp"
 #include "dialogue/snapshot.hpp"
-#include "engine/fault.hpp"
 #include "support/fault_number.hpp"
 #include "support/in_scratch_directory.hpp"
 

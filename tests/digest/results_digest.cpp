@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/fault.hpp"
 #include "engine/conversion.hpp"
-#include "engine/fault.hpp"
 #include "engine/wide_sine.hpp"
 #include "numbers/number_reading.hpp"
 #include "numbers/number_text.hpp"

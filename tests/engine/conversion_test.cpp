@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/error_numbers.hpp"
 #include "fault_matchers.hpp"
 #include "support/same_bits.hpp"
 #include "weekday_printer.hpp"

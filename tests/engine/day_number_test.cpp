@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error_numbers.hpp"
 #include "every_day.hpp"
 #include "fault_matchers.hpp"
 #include "support/walk_sample.hpp"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/fault.hpp"
+#include "base/fault.hpp"
 
 namespace quorvantel::engine::testing {
 

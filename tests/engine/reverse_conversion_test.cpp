@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "engine/conversion.hpp"
-#include "engine/fault.hpp"
 #include "every_day.hpp"
 #include "weekday_printer.hpp"
 #include "support/walk_sample.hpp"

@@ -1,6 +1,7 @@
-# Installs the build tree BUILD_DIR into a fresh prefix under WORK_DIR, then
-# configures, builds and runs the consumer project in CONSUMER_DIR against
-# that prefix alone, with the compiler, generator and build type of the build.
+# Installs the build tree BUILD_DIR into a fresh prefix under WORK_DIR, checks
+# that the headers installed are the engine's face alone, then configures,
+# builds and runs the consumer project in CONSUMER_DIR against that prefix
+# alone, with the compiler, generator and build type of the build.
 # Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=...
 #               -DCXX_COMPILER=... -DBUILD_TYPE=... -P install_test.cmake
 foreach(variable BUILD_DIR WORK_DIR CONSUMER_DIR GENERATOR CXX_COMPILER)
@@ -25,13 +26,50 @@ run_step("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${pr
 
 # The program, its man page, and the engine as a package.
 foreach(file bin/quorvantel share/man/man1/quorvantel.1
-             include/quorvantel/engine/conversion.hpp include/quorvantel/engine/fault.hpp
              lib/cmake/Quorvantel/QuorvantelConfig.cmake
              lib/cmake/Quorvantel/QuorvantelConfigVersion.cmake)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "cmake --install left no ${file} in the prefix")
   endif()
 endforeach()
+
+# The engine's face is conversion.hpp and what it includes; no other header
+# of the program is installed.
+set(include_dir ${prefix}/include/quorvantel)
+file(GLOB_RECURSE installed RELATIVE ${include_dir} ${include_dir}/*)
+list(SORT installed)
+set(face "")
+set(pending engine/conversion.hpp)
+while(pending)
+  list(POP_FRONT pending header)
+  list(FIND face ${header} seen)
+  if(NOT seen EQUAL -1)
+    continue()
+  endif()
+  list(APPEND face ${header})
+  if(NOT EXISTS ${include_dir}/${header})
+    message(FATAL_ERROR "the installed headers include ${header}, which is not installed")
+  endif()
+  file(STRINGS ${include_dir}/${header} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    list(APPEND pending ${included})
+  endforeach()
+endwhile()
+list(SORT face)
+set(expected_face base/error_messages.hpp base/fault.hpp engine/conversion.hpp
+                  engine/date_triple.hpp engine/real.hpp engine/weekday.hpp)
+if(NOT installed STREQUAL face OR NOT face STREQUAL expected_face)
+  message(FATAL_ERROR "installed headers: ${installed}\n"
+                      "conversion.hpp and what it includes: ${face}\n"
+                      "expected: ${expected_face}")
+endif()
+
+# The consumer includes the one header.
+file(STRINGS ${CONSUMER_DIR}/main.cpp consumer_includes REGEX "^#include \"")
+if(NOT consumer_includes STREQUAL "#include \"engine/conversion.hpp\"")
+  message(FATAL_ERROR "the consumer includes ${consumer_includes}")
+endif()
 
 # Only the prefix: no package registry, no system-wide installation.
 run_step("configuring the consumer" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${consumer_build}
@@ -58,7 +96,7 @@ run_step("building the consumer" ${CMAKE_COMMAND} --build ${consumer_build})
 
 execute_process(COMMAND ${consumer_build}/convert_date
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-set(expected "15/3/2024 is 5/9/1445, a FRIDAY\n")
+set(expected "15/3/2024 is 5/9/1445, a FRIDAY\n1/1/1E30: Overflow\n")
 if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "the consumer ended with ${status} and wrote\n${output}${errors}\n"
                       "instead of\n${expected}")

@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/error_numbers.hpp"
+#include "base/fault.hpp"
 #include "console/console.hpp"
 #include "console/screen_memory.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/form_layout.hpp"
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
 #include "scripting/quoted_input.hpp"
 #include "scripting/run_command_line.hpp"
 #include "support/fake_terminal.hpp"

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/fault.hpp"
 #include "engine/conversion.hpp"
-#include "engine/fault.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/line_conversion.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The error number an operation ends with, for tests and fuzz targets.
 
-#include "engine/fault.hpp"
+#include "base/fault.hpp"
 
 namespace quorvantel::testing {
 

@@ -1,9 +1,9 @@
-#include "engine/error_messages.hpp"
+#include "base/error_messages.hpp"
 
 #include <array>
 #include <utility>
 
-#include "engine/fault.hpp"
+#include "base/error_numbers.hpp"
 
 namespace quorvantel {
 
