@@ -33,3 +33,22 @@ function(qv_library name)
     target_link_libraries(${name} INTERFACE $<BUILD_INTERFACE:qv_flags> ${ARGN})
   endif()
 endfunction()
+
+# Installs the static library `target` of the calling directory as
+# quorvantel::<name> (cmake/Package.cmake) with the headers named after it,
+# under include/quorvantel/<folder>/, so that their own "<folder>/x.hpp"
+# includes hold there too; the folder's other headers are not installed.
+function(qv_installed_library target name)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE headers)
+  target_sources(${target} PUBLIC
+    FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES ${headers})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  if(QV_SANITIZE)
+    # A sanitized library needs the sanitizer runtimes in every program it
+    # is linked into.
+    target_link_options(${target} INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
+  endif()
+  install(TARGETS ${target} EXPORT QuorvantelTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvantel)
+endfunction()
