@@ -8,9 +8,9 @@
 // Everything here is inline: these few operations are the inner loop of every
 // conversion.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <bit>
 #include <type_traits>
 
 #include "base/error_numbers.hpp"

@@ -8,8 +8,8 @@
 #include "base/fault.hpp"
 #include "engine/conversion.hpp"
 #include "every_day.hpp"
-#include "weekday_printer.hpp"
 #include "support/walk_sample.hpp"
+#include "weekday_printer.hpp"
 
 namespace quorvantel::engine {
 namespace {

@@ -1,10 +1,10 @@
 // Converts 15/3/2024 with the installed engine and prints the Hegira date
 // and the weekday, then a year of 1E30, which the engine refuses, and the
 // program's text for its fault. The engine's one header is all it includes.
-#include "engine/conversion.hpp"
-
 #include <cstdio>
 #include <string_view>
+
+#include "engine/conversion.hpp"
 
 int main() {
   namespace engine = quorvantel::engine;
