@@ -17,49 +17,16 @@
 #include "support/wide_printer.hpp"
 #include "support/walk_sample.hpp"
 
+#include "engine/lunation_checks.hpp"
+
 namespace quorvantel::engine {
 namespace {
 
 namespace table = lunation_table;
 
-Real ComputedMidnight(Real k) {
-  const NewMoon moon = NewMoonOfLunation(k, CenturiesOfLunation(k));
-  return MidnightOfNewMoon(moon.whole_day, moon.fraction);
-}
-
-// The midnight the memo gives for lunation k, asked as an int and as a Real,
-// is the computed one, bit for bit.
-bool GivesComputedMidnight(LunationCache& memo, int k) {
-  const Real lunation = static_cast<Real>(k);
-  const std::uint32_t computed = std::bit_cast<std::uint32_t>(ComputedMidnight(lunation));
-  return std::bit_cast<std::uint32_t>(memo.MidnightOf(k)) == computed &&
-         std::bit_cast<std::uint32_t>(memo.MidnightOf(lunation)) == computed;
-}
-
-void ExpectComputedMidnights(int first, int last, int stride) {
-  LunationCache memo;
-  int failures = 0;
-  for (int k = first; k <= last; k += stride) {
-    if (!GivesComputedMidnight(memo, k) && ++failures <= 10) ADD_FAILURE() << "lunation " << k;
-  }
-  EXPECT_EQ(failures, 0);
-  EXPECT_EQ(memo.PageCount(), 0u) << "the table holds these lunations";
-}
-
-// Every lunation of the table, in blocks the test runner can run side by side.
-constexpr int kLunationsPerBlock = 20000;
-constexpr int kLunationBlocks = (table::kLast - table::kFirst) / kLunationsPerBlock + 1;
-
-class EveryTabledLunation : public ::testing::TestWithParam<int> {};
-
-TEST_P(EveryTabledLunation, GivesTheMidnightOfItsNewMoon) {
-  const int first = table::kFirst + GetParam() * kLunationsPerBlock;
-  const int last = std::min(first + kLunationsPerBlock - 1, table::kLast);
-  ExpectComputedMidnights(first, last,
-                          static_cast<int>(quorvantel::testing::TheWalkSample().stride));
-}
-
-INSTANTIATE_TEST_SUITE_P(LunationBlocks, EveryTabledLunation, ::testing::Range(0, kLunationBlocks));
+using testing::ComputedMidnight;
+using testing::GivesComputedMidnight;
+using testing::ExpectComputedMidnights;
 
 TEST(LunationTable, SampledLunationsGiveTheMidnightsOfTheirNewMoons) {
   // A stride prime to the 30 lunations of a word visits every place in one.
