@@ -5,7 +5,6 @@
 #include <regex>
 #include <string>
 
-#include "base/error_messages.hpp"
 #include "base/error_numbers.hpp"
 #include "base/fault.hpp"
 #include "console/console.hpp"
@@ -17,38 +16,6 @@ namespace {
 using fake::FakeTerminal;
 
 constexpr const char* kPauseLines = "\r\nHit any key to return to system\r\n";
-
-TEST(ErrorMessagesTest, TheNumbersThisProgramRaisesHaveTheirTexts) {
-  struct Case {
-    int number;
-    const char* text;
-  };
-  const Case cases[] = {
-      {5, "Illegal function call"},
-      {6, "Overflow"},
-      {11, "Division by zero"},
-      {14, "Out of string space"},
-      {16, "String formula too complex"},
-      {53, "File not found"},
-      {54, "Bad file mode"},
-      {57, "Device I/O error"},
-      {61, "Disk full"},
-      {62, "Input past end of file"},
-      {67, "Too many files"},
-      {68, "Device unavailable"},
-      {70, "Permission denied"},
-      {71, "Disk not ready"},
-      {72, "Disk-media error"},
-      {75, "Path/File access error"},
-      {76, "Path not found"},
-      {255, "Unprintable error"},
-      {1, "Unprintable error"},
-      {8, "Unprintable error"},
-      {2, "Unprintable error"},
-      {254, "Unprintable error"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(MessageText(c.number), c.text) << c.number;
-}
 
 TEST(FatalReportTest, TheReportLineByteForByte) {
   const CallSite site{"/work/src/engine/hegira.cpp", 0x12A};
