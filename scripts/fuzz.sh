@@ -28,10 +28,15 @@ cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/qv-fuzz-run-XXXXXX")
 echo "Fuzzing ${#targets[@]} targets for ${seconds} s each; work directory $work"
 
-# The snapshot reader must see whole snapshot files (16,391 bytes).
+# The snapshot reader must see whole snapshot files (16,391 bytes); the
+# batch form's memory bound shows only with inputs of many lines (1 MiB of
+# far dates outgrows 64 MB when a buffer grows with the input). The engine
+# reads 12 bytes: three floats.
 max_len_of() {
   case "$1" in
     fuzz_snapshot) echo 20000 ;;
+    fuzz_scripting_lines) echo 1048576 ;;
+    fuzz_engine) echo 12 ;;
     *) echo 4096 ;;
   esac
 }
