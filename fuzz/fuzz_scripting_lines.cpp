@@ -42,16 +42,16 @@ std::atomic<long long> live_bytes{0};
 std::atomic<long long> peak_bytes{0};
 
 void CountMalloc(const volatile void* /*memory*/, std::size_t size) {
-  const long long live = live_bytes.fetch_add(static_cast<long long>(size)) +
-                         static_cast<long long>(size);
+  const long long live =
+      live_bytes.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
   long long peak = peak_bytes.load(std::memory_order_relaxed);
   while (live > peak && !peak_bytes.compare_exchange_weak(peak, live)) {
   }
 }
 
 void CountFree(const volatile void* memory) {
-  live_bytes.fetch_sub(static_cast<long long>(
-      __sanitizer_get_allocated_size(const_cast<const void*>(memory))));
+  live_bytes.fetch_sub(
+      static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(memory))));
 }
 
 constexpr long long kMostHeapBytes = 64LL << 20;
@@ -72,10 +72,9 @@ class MappedText {
   void Append(const char* bytes, std::size_t size) {
     if (size_ + size > capacity_) {
       const std::size_t capacity = std::max<std::size_t>(2 * capacity_, size_ + size + 65536);
-      void* const grown = data_ == nullptr
-                              ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                              : mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+      void* const grown = data_ == nullptr ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                           : mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
       QV_REQUIRE(grown != MAP_FAILED);
       data_ = static_cast<char*>(grown);
       capacity_ = capacity;
@@ -97,7 +96,7 @@ ssize_t TakeWritten(void* text, const char* bytes, std::size_t size) {
 
 struct Outcome {
   int status = 0;
-  MappedText stream;  // standard output and standard error, as one
+  MappedText stream;        // standard output and standard error, as one
   long long peak_heap = 0;  // above the live bytes before the run
 };
 

@@ -39,10 +39,14 @@ Real LunationCache::Compute(Real k) {
 
 void LunationCache::Unchain(std::uint32_t slot) {
   Slot& unchained = *slots_[slot];
-  if (unchained.newer != kNoSlot) slots_[unchained.newer]->older = unchained.older;
-  else newest_ = unchained.older;
-  if (unchained.older != kNoSlot) slots_[unchained.older]->newer = unchained.newer;
-  else oldest_ = unchained.newer;
+  if (unchained.newer != kNoSlot)
+    slots_[unchained.newer]->older = unchained.older;
+  else
+    newest_ = unchained.older;
+  if (unchained.older != kNoSlot)
+    slots_[unchained.older]->newer = unchained.newer;
+  else
+    oldest_ = unchained.newer;
 }
 
 void LunationCache::ChainFirst(std::uint32_t slot) {

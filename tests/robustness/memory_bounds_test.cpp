@@ -6,12 +6,11 @@
 // files, so the child never waits on the test.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,7 +53,7 @@ std::string Contents(const std::filesystem::path& path) {
 // Runs the program with `arguments`, standard input from `input`, and, when
 // given, the address space limited to `address_space` bytes (RLIMIT_AS).
 Finished RunProgram(const std::vector<std::string>& arguments, const std::string& input,
-             std::optional<rlim_t> address_space = std::nullopt) {
+                    std::optional<rlim_t> address_space = std::nullopt) {
   const testing::ScratchDirectory scratch("qv-memory");
   const std::filesystem::path in = scratch.path() / "in";
   const std::filesystem::path out = scratch.path() / "out";
