@@ -17,13 +17,15 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "day_sets.hpp"
 #include "scripting/command_line.hpp"
 #include "scripting/line_source.hpp"
 #include "scripting/parallel_batch.hpp"
+#include "timing_reporter.hpp"
 
 namespace {
 
@@ -59,50 +61,31 @@ std::FILE* FileOf(const std::string& text) {
   return made;
 }
 
-int DaysIn(int month, int year) {
-  if (month == 2) return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28;
-  return (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+// The days as lines "day/month/year", again from the first when they run
+// out, kLines in all.
+std::FILE* LinesOf(const std::vector<quorvantel::bench::Day>& days) {
+  std::string text;
+  for (int line = 0; line < kLines; ++line) {
+    const quorvantel::engine::MiladiDate& date =
+        days[static_cast<std::size_t>(line) % days.size()].date;
+    text += std::to_string(static_cast<int>(date.day)) + "/" +
+            std::to_string(static_cast<int>(date.month)) + "/" +
+            std::to_string(static_cast<int>(date.year)) + "\n";
+  }
+  return FileOf(text);
 }
 
-// Every day of 1900 to 2100 in order, again from the start when they run
-// out, one per line.
+// Every day of 1900 to 2100 in order, one per line.
 std::FILE* EveryDay() {
-  static std::FILE* const file = [] {
-    std::string text;
-    int day = 1, month = 1, year = 1900;
-    for (int line = 0; line < kLines; ++line) {
-      text += std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + "\n";
-      if (++day > DaysIn(month, year)) {
-        day = 1;
-        if (++month > 12) {
-          month = 1;
-          if (++year > 2100) year = 1900;
-        }
-      }
-    }
-    return FileOf(text);
-  }();
+  static std::FILE* const file = LinesOf(quorvantel::bench::EveryDayOfYears(1900, 2100));
   return file;
 }
 
 // Random days of the years 1 to 9999 (the same ones in every run), read with
 // --lenient so that every one is converted.
 std::FILE* RandomDays() {
-  static std::FILE* const file = [] {
-    std::string text;
-    std::uint64_t state = 20240315;
-    const auto next = [&](int below) {
-      state = state * 6364136223846793005u + 1442695040888963407u;
-      return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(below));
-    };
-    for (int line = 0; line < kLines; ++line) {
-      const int year = next(9999) + 1;
-      const int month = next(12) + 1;
-      const int day = next(DaysIn(month, year)) + 1;
-      text += std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + "\n";
-    }
-    return FileOf(text);
-  }();
+  static std::FILE* const file =
+      LinesOf(quorvantel::bench::RandomDaysOfYears(1, 9999, 20240315, kLines));
   return file;
 }
 
@@ -240,93 +223,72 @@ BENCHMARK(BM_BatchOnOneProcessor)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// Keeps the wall and CPU time of every run, by name, for the table.
-class TableReporter : public benchmark::ConsoleReporter {
+// The report, then the times a line of the runs against each other.
+class TableReporter : public quorvantel::bench::TimingReporter {
  public:
-  struct Times {
-    double wall_ns_per_line;
-    double cpu_ns_per_line;
-  };
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const double lines = static_cast<double>(run.iterations) * kLines;
-      times_[run.benchmark_name()] = {run.real_accumulated_time * 1e9 / lines,
-                                      run.cpu_accumulated_time * 1e9 / lines};
-    }
-  }
-
-  void PrintTable() const {
-    const auto find = [&](const std::string& name) -> const Times* {
-      const auto found = times_.find(name);
-      return found == times_.end() ? nullptr : &found->second;
+  void PrintTable() const override {
+    // The times of a line.
+    const auto find = [&](const std::string& name) -> std::optional<Times> {
+      const Times* run = Find(name);
+      if (run == nullptr) return std::nullopt;
+      return Times{run->wall_ns / kLines, run->cpu_ns / kLines};
     };
-    const Times* copy = find("BM_CopyLines/process_time/real_time");
-    const Times* one = find("BM_Batch/workers:1/process_time/real_time");
-    const Times* eight = find("BM_Batch/workers:8/process_time/real_time");
-    const Times* all = find("BM_Batch/workers:0/process_time/real_time");
-    const Times* pinned = find("BM_BatchOnOneProcessor/workers:0/process_time/real_time");
-    const Times* pinned8 = find("BM_BatchOnOneProcessor/workers:8/process_time/real_time");
+    const std::optional<Times> copy = find("BM_CopyLines/process_time/real_time");
+    const std::optional<Times> one = find("BM_Batch/workers:1/process_time/real_time");
+    const std::optional<Times> eight = find("BM_Batch/workers:8/process_time/real_time");
+    const std::optional<Times> all = find("BM_Batch/workers:0/process_time/real_time");
+    const std::optional<Times> pinned =
+        find("BM_BatchOnOneProcessor/workers:0/process_time/real_time");
+    const std::optional<Times> pinned8 =
+        find("BM_BatchOnOneProcessor/workers:8/process_time/real_time");
     std::printf("\nBatch path, %d lines; %u usable processors\n", kLines,
                 quorvantel::scripting::UsableProcessors());
     if (one)
-      std::printf("  one worker:                 %7.1f ns CPU a line, %7.1f ns wall\n",
-                  one->cpu_ns_per_line, one->wall_ns_per_line);
+      std::printf("  one worker:                 %7.1f ns CPU a line, %7.1f ns wall\n", one->cpu_ns,
+                  one->wall_ns);
     if (copy)
       std::printf("  line copy:                  %7.1f ns CPU a line, %7.1f ns wall\n",
-                  copy->cpu_ns_per_line, copy->wall_ns_per_line);
+                  copy->cpu_ns, copy->wall_ns);
     if (one && eight)
-      std::printf("  8 workers against one:      %7.2f x faster\n",
-                  one->wall_ns_per_line / eight->wall_ns_per_line);
+      std::printf("  8 workers against one:      %7.2f x faster\n", one->wall_ns / eight->wall_ns);
     if (one && all)
-      std::printf("  all workers against one:    %7.2f x faster\n",
-                  one->wall_ns_per_line / all->wall_ns_per_line);
+      std::printf("  all workers against one:    %7.2f x faster\n", one->wall_ns / all->wall_ns);
     if (all && copy)
       std::printf("  all workers against copy:   %7.2f x the copy's wall time\n",
-                  all->wall_ns_per_line / copy->wall_ns_per_line);
-    const Times* checked = find("BM_BatchOptions/options:0/process_time/real_time");
-    const Times* lenient = find("BM_BatchOptions/options:1/process_time/real_time");
-    const Times* json = find("BM_BatchOptions/options:2/process_time/real_time");
-    const Times* csv = find("BM_BatchOptions/options:3/process_time/real_time");
+                  all->wall_ns / copy->wall_ns);
+    const std::optional<Times> checked = find("BM_BatchOptions/options:0/process_time/real_time");
+    const std::optional<Times> lenient = find("BM_BatchOptions/options:1/process_time/real_time");
+    const std::optional<Times> json = find("BM_BatchOptions/options:2/process_time/real_time");
+    const std::optional<Times> csv = find("BM_BatchOptions/options:3/process_time/real_time");
     if (checked && lenient)
       std::printf("  real days checked:          %7.2f x the CPU time of --lenient\n",
-                  checked->cpu_ns_per_line / lenient->cpu_ns_per_line);
+                  checked->cpu_ns / lenient->cpu_ns);
     if (json && checked)
       std::printf("  --format=json:              %7.2f x the CPU time of text\n",
-                  json->cpu_ns_per_line / checked->cpu_ns_per_line);
+                  json->cpu_ns / checked->cpu_ns);
     if (csv && checked)
       std::printf("  --format=csv:               %7.2f x the CPU time of text\n",
-                  csv->cpu_ns_per_line / checked->cpu_ns_per_line);
-    const Times* every_day = find("BM_BatchLineSets/set:0/process_time/real_time");
-    const Times* random_days = find("BM_BatchLineSets/set:1/process_time/real_time");
+                  csv->cpu_ns / checked->cpu_ns);
+    const std::optional<Times> every_day = find("BM_BatchLineSets/set:0/process_time/real_time");
+    const std::optional<Times> random_days = find("BM_BatchLineSets/set:1/process_time/real_time");
     if (every_day)
       std::printf("  every day 1900-2100:        %7.1f ns CPU a line (one worker)\n",
-                  every_day->cpu_ns_per_line);
+                  every_day->cpu_ns);
     if (random_days)
       std::printf("  random days, --lenient:     %7.1f ns CPU a line (one worker)\n",
-                  random_days->cpu_ns_per_line);
+                  random_days->cpu_ns);
     if (pinned && one)
       std::printf("  one processor, default:     %7.2f x the wall time of one worker\n",
-                  pinned->wall_ns_per_line / one->wall_ns_per_line);
+                  pinned->wall_ns / one->wall_ns);
     if (pinned8 && one)
       std::printf("  one processor, 8 workers:   %7.2f x the wall time of one worker\n",
-                  pinned8->wall_ns_per_line / one->wall_ns_per_line);
+                  pinned8->wall_ns / one->wall_ns);
   }
-
- private:
-  std::map<std::string, Times> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
-  benchmark::Shutdown();
-  return 0;
+  return quorvantel::bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -15,22 +15,21 @@
 #include <vector>
 
 #include "engine_wide_side.hpp"
+#include "timing_reporter.hpp"
 
 namespace {
 
-class RatioReporter : public benchmark::ConsoleReporter {
+// The report, then each workload's time a conversion in both copies.
+class RatioReporter : public quorvantel::bench::TimingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const auto items = run.counters.find("items_per_second");
-      if (items == run.counters.end()) continue;
-      nanoseconds_per_conversion_[run.run_name.function_name] = 1e9 / items->second.value;
+  void Annotate(Run& run) override {
+    const auto items = run.counters.find("items_per_second");
+    if (run.run_type == Run::RT_Iteration && !run.error_occurred && items != run.counters.end()) {
+      nanoseconds_per_conversion_[run.benchmark_name()] = 1e9 / items->second.value;
     }
-    ConsoleReporter::ReportRuns(runs);
   }
 
-  void PrintRatios() const {
+  void PrintTable() const override {
     std::printf("\n%-16s %12s %12s %10s\n", "workload", "x87 ns", "soft ns", "soft/x87");
     for (const char* workload : {"WarmWholeDates", "ColdWholeDates", "WarmRandomDays"}) {
       const auto native = nanoseconds_per_conversion_.find(std::string("x87/") + workload);
@@ -69,13 +68,10 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     }
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  const int status = quorvantel::bench::RunBenchmarks(argc, argv, reporter);
+  if (status != 0) return status;
   const bool same = x87_side::DigestOfWholeDates() == soft_side::DigestOfWholeDates();
   std::printf("same results from both copies: %s\n", same ? "yes" : "NO");
-  benchmark::Shutdown();
   return same ? 0 : 1;
 }

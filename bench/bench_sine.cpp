@@ -20,6 +20,7 @@
 
 #include "engine/real_arithmetic.hpp"
 #include "engine/wide_sine.hpp"
+#include "timing_reporter.hpp"
 
 namespace {
 
@@ -87,31 +88,21 @@ void SumOfSines(benchmark::State& state, const std::vector<Wide>& arguments, Sin
                           static_cast<std::int64_t>(arguments.size()));
 }
 
-// The console report, and for every benchmark its time per call.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The report, then the time a call of the engine's sine against the C
+// library's for each set of arguments.
+class RatioReporter : public quorvantel::bench::TimingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      nanoseconds_per_call_[run.run_name.function_name] = seconds * 1e9 / kArguments;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatios() const {
+  void PrintTable() const override {
     std::printf("\n%-10s %14s %14s %8s\n", "arguments", "WideSine ns", "sinl ns", "ratio");
     for (const char* set : {"FewTurns", "FirstSine", "Large"}) {
-      const auto wide = nanoseconds_per_call_.find(std::string("WideSine/") + set);
-      const auto library = nanoseconds_per_call_.find(std::string("sinl/") + set);
-      if (wide == nanoseconds_per_call_.end() || library == nanoseconds_per_call_.end()) continue;
-      std::printf("%-10s %14.1f %14.1f %8.2f\n", set, wide->second, library->second,
-                  wide->second / library->second);
+      const Times* wide = Find(std::string("WideSine/") + set);
+      const Times* library = Find(std::string("sinl/") + set);
+      if (wide == nullptr || library == nullptr) continue;
+      const double wide_ns = wide->wall_ns / kArguments;
+      const double library_ns = library->wall_ns / kArguments;
+      std::printf("%-10s %14.1f %14.1f %8.2f\n", set, wide_ns, library_ns, wide_ns / library_ns);
     }
   }
-
- private:
-  std::map<std::string, double> nanoseconds_per_call_;
 };
 
 }  // namespace
@@ -130,11 +121,6 @@ int main(int argc, char** argv) {
                                    SumOfSines(state, *values, [](Wide x) { return LibrarySine(x); });
                                  });
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return quorvantel::bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -14,6 +14,7 @@
 
 #include "engine/weekday.hpp"
 #include "numbers/date_text.hpp"
+#include "timing_reporter.hpp"
 
 namespace {
 
@@ -77,21 +78,13 @@ BENCHMARK(BM_DateTextGeneral);
 BENCHMARK(BM_WeekdayFast);
 BENCHMARK(BM_WeekdayGeneral);
 
-class TableReporter : public benchmark::ConsoleReporter {
+// The report, then the CPU time a call of the fast paths against the general ones.
+class TableReporter : public quorvantel::bench::TimingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      ns_[run.benchmark_name()] =
-          run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-    }
-  }
-
-  void PrintTable() const {
+  void PrintTable() const override {
     const auto find = [&](const std::string& name) {
-      const auto found = ns_.find(name);
-      return found == ns_.end() ? 0.0 : found->second;
+      const Times* run = Find(name);
+      return run == nullptr ? 0.0 : run->cpu_ns;
     };
     const double fast = find("BM_DateTextFast");
     const double general = find("BM_DateTextGeneral");
@@ -110,18 +103,11 @@ class TableReporter : public benchmark::ConsoleReporter {
                   weekday_general / weekday_fast);
     }
   }
-
- private:
-  std::map<std::string, double> ns_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
-  benchmark::Shutdown();
-  return 0;
+  return quorvantel::bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "timing_reporter.hpp"
 #include "wide/wide.hpp"
 
 namespace {
@@ -236,55 +237,32 @@ QV_SIDE_BY_SIDE(BM_StoreChained);
 QV_SIDE_BY_SIDE(BM_EngineKernel);
 QV_SIDE_BY_SIDE(BM_EngineKernelChained);
 
-// Keeps the time per item of every run and prints the software type's as a
-// multiple of the native type's.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The report, then the software type's CPU time per item as a multiple of
+// the native type's, for each benchmark run with both.
+class RatioReporter : public quorvantel::bench::TimingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const std::string name = run.benchmark_name();
-      const std::size_t open = name.find('<');
-      if (open == std::string::npos) continue;
-      const double items = static_cast<double>(run.iterations) * kCount;
-      const double ns = run.cpu_accumulated_time * 1e9 / items;
-      const bool soft = name.find("SoftExtended") != std::string::npos;
-      Pair& pair = pairs_[name.substr(0, open)];
-      (soft ? pair.soft_ns : pair.native_ns) = ns;
-      if (order_.empty() || order_.back() != name.substr(0, open))
-        order_.push_back(name.substr(0, open));
-    }
-  }
-
-  void PrintRatios() const {
+  void PrintTable() const override {
     std::printf("\nSoftExtended against long double (%s), CPU time per item:\n",
                 quorvantel::wide::kLongDoubleIsX87 ? "x87" : "not x87");
-    for (const std::string& name : order_) {
-      const Pair& pair = pairs_.at(name);
-      if (pair.native_ns <= 0 || pair.soft_ns <= 0) continue;
-      std::printf("  %-26s %8.2f ns  %8.2f ns  %6.2f x\n", name.c_str(), pair.native_ns,
-                  pair.soft_ns, pair.soft_ns / pair.native_ns);
+    for (const std::string& name : Names()) {
+      // "BM_Add<Native>" beside "BM_Add<SoftExtended>".
+      const std::size_t open = name.find("<Native>");
+      if (open == std::string::npos) continue;
+      const std::string base = name.substr(0, open);
+      const Times* native = Find(name);
+      const Times* soft = Find(base + "<SoftExtended>");
+      if (soft == nullptr || native->cpu_ns <= 0 || soft->cpu_ns <= 0) continue;
+      const double native_ns = native->cpu_ns / kCount;
+      const double soft_ns = soft->cpu_ns / kCount;
+      std::printf("  %-26s %8.2f ns  %8.2f ns  %6.2f x\n", base.c_str(), native_ns, soft_ns,
+                  soft_ns / native_ns);
     }
   }
-
- private:
-  struct Pair {
-    double native_ns = 0;
-    double soft_ns = 0;
-  };
-  std::map<std::string, Pair> pairs_;
-  std::vector<std::string> order_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return quorvantel::bench::RunBenchmarks(argc, argv, reporter);
 }

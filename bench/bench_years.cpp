@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/calendar.hpp"
+#include "timing_reporter.hpp"
 
 namespace {
 
@@ -102,19 +103,9 @@ std::map<std::string, Case>& Cases() {
 
 // The console report with the time per conversion and the two ratios added
 // to each line, from the lines reported before it.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // In colour only on a terminal, as the library's own report.
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown = runs;
-    for (Run& run : shown) AddRatios(run);
-    ConsoleReporter::ReportRuns(shown);
-  }
-
+class RatioReporter : public quorvantel::bench::TimingReporter {
  private:
-  void AddRatios(Run& run) {
+  void Annotate(Run& run) override {
     const auto found = Cases().find(run.run_name.function_name);
     const auto dates = run.counters.find("dates");
     if (run.error_occurred || found == Cases().end() || dates == run.counters.end()) return;
@@ -164,10 +155,6 @@ int main(int argc, char** argv) {
       })->Unit(benchmark::kMicrosecond);
     }
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return quorvantel::bench::RunBenchmarks(argc, argv, reporter);
 }

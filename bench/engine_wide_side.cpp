@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "day_sets.hpp"
 #include "engine/conversion.hpp"
-#include "engine/day_number.hpp"
 #include "wide/wide.hpp"
 
 #if QV_WIDE_IS_NATIVE != (QV_BENCH_SIDE_IS_SOFT == 0)
@@ -24,31 +23,23 @@ using quorvantel::engine::Converter;
 using quorvantel::engine::DateTriple;
 using quorvantel::engine::Real;
 
+// The dates of a set of days.
+std::vector<DateTriple> DatesOf(const std::vector<quorvantel::bench::Day>& days) {
+  std::vector<DateTriple> dates;
+  dates.reserve(days.size());
+  for (const quorvantel::bench::Day& day : days) dates.push_back(day.date);
+  return dates;
+}
+
 const std::vector<DateTriple>& Days1900To2100() {
-  static const std::vector<DateTriple> days = [] {
-    std::vector<DateTriple> result;
-    const Real first = quorvantel::engine::DayNumberOfDate(1, 1, 1900);
-    const Real last = quorvantel::engine::DayNumberOfDate(31, 12, 2100);
-    for (Real n = first; n <= last; n += 1) result.push_back(quorvantel::engine::DateOfDayNumber(n));
-    return result;
-  }();
+  static const std::vector<DateTriple> days =
+      DatesOf(quorvantel::bench::EveryDayOfYears(1900, 2100));
   return days;
 }
 
 const std::vector<DateTriple>& RandomDays() {
-  static const std::vector<DateTriple> days = [] {
-    constexpr int kCount = 200000;
-    const auto first = static_cast<std::int32_t>(quorvantel::engine::DayNumberOfDate(1, 1, 1) - 0.5f);
-    const auto last = static_cast<std::int32_t>(quorvantel::engine::DayNumberOfDate(31, 12, 9999) - 0.5f);
-    std::mt19937 random(20240305);
-    std::uniform_int_distribution<std::int32_t> pick(first, last);
-    std::vector<DateTriple> result;
-    result.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) {
-      result.push_back(quorvantel::engine::DateOfDayNumber(static_cast<Real>(pick(random)) + 0.5f));
-    }
-    return result;
-  }();
+  static const std::vector<DateTriple> days =
+      DatesOf(quorvantel::bench::RandomDaysOfYears(1, 9999, 20240305));
   return days;
 }
 

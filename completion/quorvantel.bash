@@ -1,6 +1,6 @@
-# Bash completion for quorvantel: its options, their values, and the DATEs
-# "today" and "-" (standard input). Installed by cmake --install as
-# share/bash-completion/completions/quorvantel.
+# Bash completion for quorvantel: its options and their values, both as
+# "quorvantel --choices" lists them, and the DATE "today". Installed by
+# cmake --install as share/bash-completion/completions/quorvantel.
 
 _quorvantel() {
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -16,21 +16,18 @@ _quorvantel() {
     cur=${cur#*=}
   fi
 
+  # The program itself lists the values of an option and its options, so
+  # that the completion names what this build takes.
+  local program=${COMP_WORDS[0]}
   local values=
-  case $prev in
-    --format) values="text iso json csv" ;;
-    --names) values="form latin arabic" ;;
-    --adjust) values="-3 -2 -1 0 1 2 3" ;;
-    --calendar) values="umm-al-qura civil astronomical-icu" ;;
-  esac
+  [[ $prev == --?* ]] && values=$("$program" --choices="${prev#--}" 2>/dev/null)
   if [[ -n $values ]]; then
     COMPREPLY=($(compgen -W "$values" -- "$cur"))
     return
   fi
 
-  local options="--help -h --version --from-hegira --format= --names= --keep-lines --lenient --adjust= --month= --month-hegira= --calendar= --compare"
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    COMPREPLY=($(compgen -W "$("$program" --choices=options 2>/dev/null)" -- "$cur"))
     # No blank after an option that takes its value after "=".
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
     return

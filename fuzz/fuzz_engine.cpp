@@ -15,6 +15,7 @@
 #include "engine/fault.hpp"
 #include "engine/hegira_rules.hpp"
 #include "fuzz_check.hpp"
+#include "support/same_bits.hpp"
 
 namespace engine = quorvantel::engine;
 using quorvantel::Fault;
@@ -27,15 +28,12 @@ struct Outcome {
   float julian_date = 0;
 };
 
-bool SameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
+using quorvantel::testing::SameBits;
 
 bool SameOutcome(const Outcome& a, const Outcome& b) {
   if (a.fault != b.fault) return false;
   if (a.fault != 0) return true;
-  return SameBits(a.date.day, b.date.day) && SameBits(a.date.month, b.date.month) &&
-         SameBits(a.date.year, b.date.year) && SameBits(a.julian_date, b.julian_date);
+  return SameBits(a.date, b.date) && SameBits(a.julian_date, b.julian_date);
 }
 
 bool AllowedFault(int number) {

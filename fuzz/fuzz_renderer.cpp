@@ -25,6 +25,7 @@
 #include "console/screen_memory.hpp"
 #include "console/terminal.hpp"
 #include "fuzz_check.hpp"
+#include "support/palette_index.hpp"
 #include "terminal/glyphs.hpp"
 #include "terminal/renderer.hpp"
 #include "tty_driver/emulated_terminal.hpp"
@@ -43,11 +44,7 @@ using terminal::testing::EmulatedTerminal;
 
 namespace {
 
-// The palette index a PC colour shows as: ANSI order, bright ones from 8.
-int PaletteIndex(int pc) {
-  const int ansi = ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
-  return (pc & 8) | ansi;
-}
+using ::quorvantel::testing::PaletteIndex;
 
 constexpr terminal::TerminalSize kSizes[] = {
     {kRows, kColumns}, {kWindowRows, kColumns}, {30, 100}, {kRows, kColumns}, {20, 60}, {kRows, 79},

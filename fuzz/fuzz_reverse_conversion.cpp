@@ -24,6 +24,7 @@
 #include "engine/fault.hpp"
 #include "engine/whole_dates.hpp"
 #include "fuzz_check.hpp"
+#include "support/same_bits.hpp"
 
 namespace engine = quorvantel::engine;
 using engine::DateTriple;
@@ -43,13 +44,7 @@ DateTriple HegiraOf(engine::Converter& converter, DateTriple miladi) {
   return converter.Convert(miladi).hegira;
 }
 
-bool SameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-bool SameDateBits(const DateTriple& a, const DateTriple& b) {
-  return SameBits(a.day, b.day) && SameBits(a.month, b.month) && SameBits(a.year, b.year);
-}
+using quorvantel::testing::SameBits;
 
 // --- The civil calendar, by day counts of its own. --------------------------
 
@@ -211,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Days julian_day = CivilDayNumber(found[i]);
     QV_REQUIRE(i == 0 || julian_day > previous);
     previous = julian_day;
-    QV_REQUIRE(SameDateBits(HegiraOf(converter, found[i]), asked.hegira));
+    QV_REQUIRE(SameBits(HegiraOf(converter, found[i]), asked.hegira));
   }
 
   if (!asked.whole) return 0;
@@ -219,8 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t next = 0;
   for (Days julian_day = estimate - 45; julian_day <= estimate + 15; ++julian_day) {
     const DateTriple miladi = AsTriple(CivilOfDay(julian_day));
-    if (!SameDateBits(HegiraOf(converter, miladi), asked.hegira)) continue;
-    QV_REQUIRE(next < found.size() && SameDateBits(found[next], miladi));
+    if (!SameBits(HegiraOf(converter, miladi), asked.hegira)) continue;
+    QV_REQUIRE(next < found.size() && SameBits(found[next], miladi));
     ++next;
   }
   QV_REQUIRE(next == found.size());

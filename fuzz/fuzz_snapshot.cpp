@@ -5,9 +5,9 @@
 // "Bad file mode" without touching the memory, and refuses a file that ends
 // early with 54, leaving everything outside the area as it was. Deleting
 // touches the file only when it is one of the program's snapshots, saving
-// over it only when it is a snapshot or the beginning of one (what a save
-// cut short by a full disk leaves); any other file is refused with 75 and
-// stays byte for byte.
+// over it only when it is a snapshot or the beginning of one (its whole
+// header and less data, what a save cut short by a full disk leaves); any
+// other file, an empty one too, is refused with 75 and stays byte for byte.
 
 #include <unistd.h>
 
@@ -149,14 +149,9 @@ bool IsProgramSnapshot(const Bytes& file) {
          file.size() == dialogue::kSnapshotHeaderSize + length;
 }
 
+// Only a file that holds a whole header can be the beginning of a snapshot.
 bool IsProgramSnapshotOrItsBeginning(const Bytes& file) {
-  if (file.size() < dialogue::kSnapshotHeaderSize) {
-    const Bytes known = {dialogue::kSnapshotSignature, 0x00, 0xB8};
-    return std::equal(
-        file.begin(),
-        file.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(file.size(), 3)),
-        known.begin());
-  }
+  if (file.size() < dialogue::kSnapshotHeaderSize) return false;
   const std::size_t offset = WordAt(file, 3);
   const std::size_t length = WordAt(file, 5);
   return file[0] == dialogue::kSnapshotSignature &&

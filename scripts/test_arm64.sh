@@ -11,7 +11,8 @@
 # root. Otherwise the missing packages are named and the script ends with
 # status 0 having tested nothing, or with status 1 when --required is given
 # (or QV_ARM64_REQUIRED=1 is set).
-# QV_ARM64_LABELS restricts the run to ctest labels (e.g. "quick").
+# QV_ARM64_LABELS restricts the run to ctest labels (e.g. "quick"; unset or
+# empty: every test, the exhaustive walks in full).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/stage_timer.sh
@@ -87,10 +88,16 @@ count=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$summary" | tail -n 
 # The digest of the long walks' results against that of a native build of
 # the same layers, whose wide type is the x87 unit: the same bits.
 echo "=== results digest: arm64 against the native build ==="
-native_build=build/engine-native
-cmake -S . -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-  -DQV_WERROR=ON -DQV_ENGINE_ONLY=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF >/dev/null
-stage "arm64 native digest build" cmake --build "$native_build" --target results_digest >/dev/null
+# QV_NATIVE_DIGEST_BUILD names a native x87 build whose digest program is
+# already built (scripts/test.sh passes build/gcc-release); without it the
+# engine's layers are built natively for it here.
+native_build=${QV_NATIVE_DIGEST_BUILD:-}
+if [ -z "$native_build" ] || [ ! -x "$native_build/tests/results_digest" ]; then
+  native_build=build/engine-native
+  cmake -S . -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+    -DQV_WERROR=ON -DQV_ENGINE_ONLY=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF >/dev/null
+  stage "arm64 native digest build" cmake --build "$native_build" --target results_digest >/dev/null
+fi
 native=$(stage "arm64 native digest" bash scripts/results_digest.sh "$native_build")
 emulated=$(stage "arm64 digest under qemu" bash scripts/results_digest.sh "$build" qemu-aarch64 -L /usr/aarch64-linux-gnu)
 echo "$emulated"

@@ -28,14 +28,12 @@ float ReadNumber(Console& console) {
     if (reading.outcome == numbers::ReadOutcome::kNumber) return reading.value;
 
     console.NewLine();
-    if (reading.outcome == numbers::ReadOutcome::kOverflow) {
-      PutText(console, "Overflow");
-      console.NewLine();
-    } else if (reading.outcome == numbers::ReadOutcome::kTypeMismatch) {
-      PutText(console, "Type mismatch");
+    const std::string_view reason = numbers::RefusalReason(reading.outcome);
+    if (reason != numbers::kRedoFromStart) {
+      PutText(console, reason);
       console.NewLine();
     }
-    PutText(console, "Redo from start");
+    PutText(console, numbers::kRedoFromStart);
     console.NewLine();
   }
 }

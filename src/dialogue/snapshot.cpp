@@ -48,21 +48,16 @@ bool IsSnapshot(const Header& header, std::uint64_t size) {
          FitsScreenMemory(offset, length) && size == kSnapshotHeaderSize + length;
 }
 
-// Whether a file that begins with `have` bytes of `header` (all of its bytes
-// when it is shorter than a header) is a snapshot or the beginning of one,
-// as a save cut short leaves it: the header first, then the data.
+// Whether a file with this header and size is a snapshot or the beginning
+// of one, as a save cut short in its data leaves it: the whole header, then
+// less data than it names. A file shorter than a header (an empty one among
+// them) holds nothing that says it is ours.
 bool IsSnapshotOrItsBeginning(const Header& header, std::size_t have, std::uint64_t size) {
-  if (have == header.size()) {
-    const std::uint16_t offset = WordAt(header, 3);
-    const std::uint16_t length = WordAt(header, 5);
-    return header[0] == kSnapshotSignature && WordAt(header, 1) == snapshot_segment &&
-           FitsScreenMemory(offset, length) && size <= kSnapshotHeaderSize + length;
-  }
-  const Header expected = HeaderFor(snapshot_segment, 0, 0);
-  // Only the signature and the segment are known in advance.
-  return std::equal(header.begin(),
-                    header.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(have, 3)),
-                    expected.begin());
+  if (have != header.size()) return false;
+  const std::uint16_t offset = WordAt(header, 3);
+  const std::uint16_t length = WordAt(header, 5);
+  return header[0] == kSnapshotSignature && WordAt(header, 1) == snapshot_segment &&
+         FitsScreenMemory(offset, length) && size <= kSnapshotHeaderSize + length;
 }
 
 [[noreturn]] void Fail(int number, std::string_view name, Reason reason, int code = 0,

@@ -37,9 +37,10 @@
 //   file beginning FD 00 B8 00 00 00 40. Any other file of that name belongs
 //   to someone else; SaveScreen and DeleteFile leave it as it is and fail
 //   with 75. A snapshot left by an earlier run that ended in a fatal error
-//   is reused by the next SaveScreen, and so is the beginning of one (what a
-//   save cut short by a full disk leaves: an empty file, part of the header,
-//   or the whole header and less data than it names).
+//   is reused by the next SaveScreen, and so is the beginning of one that
+//   holds the whole header (what a save cut short in its data by a full disk
+//   leaves: the header and less data than it names). A file shorter than
+//   the header, an empty one among them, is someone else's.
 // - A file of that name with more than one name (a hard link) is never
 //   written: SaveScreen fails with 75 and leaves it as it is, so that a
 //   file of the user's under another name cannot be overwritten through

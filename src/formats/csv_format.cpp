@@ -32,11 +32,11 @@ class CommaSeparated final : public OutputFormat {
               std::string& out) const override {
     AppendIsoDate(out, conversion.miladi);
     out += ',';
-    AppendField(out, WeekdayName(style.names, conversion.weekday));
+    AppendField(out, WeekdayName(*style.names, conversion.weekday));
     out += ',';
     AppendIsoDate(out, conversion.hegira);
     out += ',';
-    AppendField(out, MonthName(style.names, conversion.hegira));
+    AppendField(out, MonthName(*style.names, conversion.hegira));
     out += ',';
     out += CalendarName(conversion.miladi);
     out += ",\n";

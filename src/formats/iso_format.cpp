@@ -15,12 +15,12 @@ class IsoDates final : public OutputFormat {
               std::string& out) const override {
     AppendIsoDate(out, conversion.miladi);
     out += '\t';
-    out += WeekdayName(style.names, conversion.weekday);
+    out += WeekdayName(*style.names, conversion.weekday);
     out += '\t';
     AppendIsoDate(out, conversion.hegira);
-    if (style.names != NameSet::kForm) {
+    if (!style.names->form) {
       out += '\t';
-      out += MonthName(style.names, conversion.hegira);
+      out += MonthName(*style.names, conversion.hegira);
     }
     out += '\n';
   }

@@ -13,8 +13,9 @@ namespace quorvantel::formats {
 
 namespace {
 
-// Controls, and characters that act on a terminal or reorder the line around
-// them: written as escapes although JSON would carry most of them as they are.
+// Controls, and characters that act on a terminal, are not seen or reorder
+// the line around them: written as escapes although JSON would carry most of
+// them as they are.
 bool Escaped(char32_t code) { return code < 0x20 || code == 0x7F || DisturbsTheLine(code); }
 
 // A JSON string: controls and the characters above as \u escapes, a byte
@@ -36,8 +37,17 @@ void AppendString(std::string& out, std::string_view text) {
       out += '\\';
       out += static_cast<char>(byte);
     } else if (Escaped(code)) {
-      out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 0x0Fu];
+      // Beyond the first plane as the pair of UTF-16 surrogates JSON spells.
+      const auto append_unit = [&](char32_t unit) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(unit >> shift) & 0x0Fu];
+      };
+      if (code >= 0x10000) {
+        append_unit(0xD800 + ((code - 0x10000) >> 10));
+        append_unit(0xDC00 + ((code - 0x10000) & 0x3FFu));
+      } else {
+        append_unit(code);
+      }
     } else {
       out.append(text, at, length);
     }
@@ -98,9 +108,9 @@ class JsonLines final : public OutputFormat {
     out += ",\"hegira\":";
     AppendDate(out, conversion.hegira);
     out += ",\"weekday\":";
-    AppendString(out, WeekdayName(style.names, conversion.weekday));
+    AppendString(out, WeekdayName(*style.names, conversion.weekday));
     out += ",\"month\":";
-    const std::string_view month = MonthName(style.names, conversion.hegira);
+    const std::string_view month = MonthName(*style.names, conversion.hegira);
     if (month.empty()) {
       out += "null";
     } else {

@@ -6,62 +6,46 @@ namespace quorvantel::formats {
 
 namespace {
 
-struct NamedSet {
-  std::string_view name;
-  NameSet set;
-};
+using SetFunction = const NameSet& (*)();
 
-constexpr NamedSet kSets[] = {
-    {"form", NameSet::kForm},
-    {"latin", NameSet::kLatin},
-    {"arabic", NameSet::kArabic},
+#define QV_NAME_SET(function) function,
+constexpr SetFunction kSets[] = {
+#include "formats/name_sets.inc"
 };
-
-// The form's weekday table, loaded once (safely from several threads).
-const engine::WeekdayTable& FormWeekdays() {
-  static const engine::WeekdayTable table = [] {
-    engine::WeekdayTable loaded;
-    engine::LoadWeekdayTable(loaded);
-    return loaded;
-  }();
-  return table;
-}
+#undef QV_NAME_SET
 
 }  // namespace
 
-std::optional<NameSet> FindNameSet(std::string_view name) {
-  for (const NamedSet& entry : kSets) {
-    if (entry.name == name) return entry.set;
+const MonthNames kEnglishMiladiMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December",
+};
+
+const NameSet& DefaultNameSet() { return kSets[0](); }
+
+const NameSet* FindNameSet(std::string_view name) {
+  for (const SetFunction set : kSets) {
+    if (set().name == name) return &set();
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 std::vector<std::string_view> NameSetNames() {
   std::vector<std::string_view> names;
-  for (const NamedSet& entry : kSets) names.push_back(entry.name);
+  for (const SetFunction set : kSets) names.push_back(set().name);
   return names;
 }
 
-std::string_view MonthName(NameSet names, const engine::HegiraDate& hegira) {
+std::string_view MonthName(const NameSet& names, const engine::HegiraDate& hegira) {
   const engine::Real month = hegira.month;
   if (!(month >= 1 && month <= 12) || month != static_cast<engine::Real>(static_cast<int>(month))) {
     return {};
   }
-  const std::size_t index = static_cast<std::size_t>(month) - 1;
-  return names == NameSet::kArabic ? kArabicMonthNames[index] : kLatinMonthNames[index];
+  return names.months[static_cast<std::size_t>(month) - 1];
 }
 
-std::string_view WeekdayName(NameSet names, engine::Weekday weekday) {
-  const std::size_t index = static_cast<std::size_t>(weekday) - 1;
-  switch (names) {
-    case NameSet::kLatin:
-      return kLatinWeekdayNames[index];
-    case NameSet::kArabic:
-      return kArabicWeekdayNames[index];
-    case NameSet::kForm:
-      break;
-  }
-  return engine::WeekdayName(FormWeekdays(), weekday);
+std::string_view WeekdayName(const NameSet& names, engine::Weekday weekday) {
+  return names.weekdays[static_cast<std::size_t>(weekday) - 1];
 }
 
 }  // namespace quorvantel::formats

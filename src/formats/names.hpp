@@ -1,12 +1,13 @@
 #pragma once
-// The names of the Hegira months and of the weekdays in the scripting form's
-// output, in one of three sets:
+// The sets of names of the months and the weekdays that the scripting form
+// shows: one table (name_sets.inc) of sets, each a {name, months, weekdays}
+// entry defined in a file of its own (latin_names.cpp, arabic_names.cpp,
+// form_names.cpp). The formats, the month views, the options, their help
+// and the shell completion all read the sets from that table:
 //   form    the weekday names the form shows ("FRIDAY"), the months in Latin
 //           letters (the form names no month, so this set borrows them);
 //   latin   months and weekdays in Latin letters ("Ramadan", "al-Jum'ah");
 //   arabic  months and weekdays in Arabic script, UTF-8.
-// Each set of names is a table file of its own (latin_names.cpp,
-// arabic_names.cpp).
 
 #include <array>
 #include <optional>
@@ -18,26 +19,43 @@
 
 namespace quorvantel::formats {
 
-enum class NameSet { kForm, kLatin, kArabic };
-
-// Entries 0 to 11: Muharram to Dhu al-Hijjah.
+// Entries 0 to 11: Muharram to Dhu al-Hijjah, or January to December.
 using MonthNames = std::array<std::string_view, 12>;
 // Entries 0 to 6: Sunday to Saturday.
 using WeekdayNames = std::array<std::string_view, 7>;
 
-extern const MonthNames kLatinMonthNames;
-extern const WeekdayNames kLatinWeekdayNames;
-extern const MonthNames kArabicMonthNames;
-extern const WeekdayNames kArabicWeekdayNames;
+struct NameSet {
+  std::string_view name;       // as --names takes it
+  MonthNames months;           // the Hegira months
+  WeekdayNames weekdays;       // the weekdays in full
+  WeekdayNames weekday_heads;  // the month views' column heads, at most two characters each
+  MonthNames miladi_months;    // the Miladi months, in the month views' headings
+  // The form's own texts: the text and iso formats then show the form's
+  // weekday and no month name.
+  bool form = false;
+};
 
-// The set of that name ("form", "latin", "arabic"), or none.
-std::optional<NameSet> FindNameSet(std::string_view name);
+// The English names of the Miladi months, "January" to "December".
+extern const MonthNames kEnglishMiladiMonthNames;
+
+// The function of each set, one per line of name_sets.inc.
+#define QV_NAME_SET(function) const NameSet& function();
+#include "formats/name_sets.inc"
+#undef QV_NAME_SET
+
+// The set of names when none is chosen: "form".
+const NameSet& DefaultNameSet();
+
+// The set of that name, or nullptr when there is none.
+const NameSet* FindNameSet(std::string_view name);
+
+// The names of the sets, in the order of name_sets.inc.
 std::vector<std::string_view> NameSetNames();
 
 // The name of the month of `hegira` (whole, 1 to 12); empty for any other
 // month value, which only a leniently read date can give.
-std::string_view MonthName(NameSet names, const engine::HegiraDate& hegira);
+std::string_view MonthName(const NameSet& names, const engine::HegiraDate& hegira);
 
-std::string_view WeekdayName(NameSet names, engine::Weekday weekday);
+std::string_view WeekdayName(const NameSet& names, engine::Weekday weekday);
 
 }  // namespace quorvantel::formats

@@ -14,7 +14,7 @@ namespace quorvantel::formats {
 
 // What the command line chose for every format.
 struct Style {
-  NameSet names = NameSet::kForm;
+  const NameSet* names = &DefaultNameSet();
 };
 
 class OutputFormat {

@@ -18,10 +18,10 @@ class TabSeparatedTexts final : public OutputFormat {
  public:
   void Append(const engine::Conversion& conversion, const Style& style,
               std::string& out) const override {
-    const bool named = style.names != NameSet::kForm;
-    const std::string_view weekday = named ? WeekdayName(style.names, conversion.weekday)
+    const bool named = !style.names->form;
+    const std::string_view weekday = named ? WeekdayName(*style.names, conversion.weekday)
                                            : texts_.WeekdayText(conversion.weekday);
-    const std::string_view month = named ? MonthName(style.names, conversion.hegira) : "";
+    const std::string_view month = named ? MonthName(*style.names, conversion.hegira) : "";
     // The record is written straight into room made for the longest one and
     // the room then cut to what it took; when making a text fails (out of
     // memory) the room goes again, so the record is all there or not at all.

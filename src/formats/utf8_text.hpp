@@ -1,11 +1,14 @@
 #pragma once
 // Reading UTF-8 in texts that go to a terminal or into JSON: where a
 // well-formed character starts, and which characters are text but act on a
-// terminal, or reorder or break the line around them. The scripting form's
-// quoting of input in messages and the JSON format escape the same ones.
+// terminal, are not seen, or reorder or break the line around them. The
+// scripting form's quoting of input in messages and the JSON format escape
+// the same ones.
 
 #include <cstddef>
 #include <string_view>
+
+#include "formats/format_characters.hpp"
 
 namespace quorvantel::formats {
 
@@ -41,12 +44,21 @@ inline std::size_t Utf8SequenceAt(std::string_view text, char32_t& code) {
 }
 
 // The C1 controls (U+0080 to U+009F), the line and paragraph separators and
-// the bidirectional formatting characters: text, but a terminal takes the
-// first as controls and the others reorder or break the line around them.
+// the format characters (format_characters.hpp: among them the zero-width
+// ones, the bidirectional controls and the byte-order mark): text, but a
+// terminal takes the first as controls, and the others break the line, are
+// not seen, or reorder the line around them.
 inline bool DisturbsTheLine(char32_t code) {
-  return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || code == 0x061C ||
-         code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
-         (code >= 0x2066 && code <= 0x2069);
+  return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+         IsFormatCharacter(code);
+}
+
+// The number of characters of a UTF-8 text: of the bytes that do not
+// continue a sequence. Each character of the name sets takes one column.
+inline std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u ? 1 : 0;
+  return count;
 }
 
 }  // namespace quorvantel::formats

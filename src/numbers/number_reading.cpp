@@ -265,4 +265,17 @@ NumberReading NumberFromLine(std::string_view line) {
   return {ReadOutcome::kNumber, static_cast<float>(number.value)};
 }
 
+std::string_view RefusalReason(ReadOutcome outcome) {
+  switch (outcome) {
+    case ReadOutcome::kOverflow:
+      return "Overflow";
+    case ReadOutcome::kTypeMismatch:
+      return "Type mismatch";
+    case ReadOutcome::kNumber:
+    case ReadOutcome::kNotOneNumber:
+      break;
+  }
+  return kRedoFromStart;
+}
+
 }  // namespace quorvantel::numbers

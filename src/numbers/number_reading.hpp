@@ -20,4 +20,11 @@ struct NumberReading {
 // Pure: the same line always gives the same answer.
 NumberReading NumberFromLine(std::string_view line);
 
+// The form's answer to every line it does not read as a number.
+inline constexpr std::string_view kRedoFromStart = "Redo from start";
+
+// Why a line was not read as a number: "Overflow", "Type mismatch", or
+// kRedoFromStart for a line that is not one number.
+std::string_view RefusalReason(ReadOutcome outcome);
+
 }  // namespace quorvantel::numbers

@@ -1,13 +1,11 @@
 #include "scripting/calendar_lines.hpp"
 
-#include <cerrno>
-#include <cstring>
-
 #include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 #include "scripting/date_fields.hpp"
 #include "scripting/line_source.hpp"
 #include "scripting/quoted_input.hpp"
+#include "scripting/stream_output.hpp"
 
 namespace quorvantel::scripting {
 
@@ -140,26 +138,19 @@ class CalendarRun {
     }
     if (source.failed()) {
       Flush();
-      Message(std::string("standard input: ") +
-              (source.error() != 0 ? std::strerror(source.error())
-                                   : std::string(MessageText(error::kDeviceIoError))));
+      Message("standard input: " + std::string(SystemReason(source.error())));
     }
   }
 
   void Flush() {
     if (write_failed_) return;
-    errno = 0;
-    if ((!pending_.empty() &&
-         std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) ||
-        std::fflush(out_) != 0) {
-      const int number = errno;
-      write_failed_ = true;
-      any_failed_ = true;
-      WriteMessage(
-          std::string("standard output: ") +
-          (number != 0 ? std::strerror(number) : std::string(MessageText(error::kDeviceIoError))));
-    }
+    int error = 0;
+    write_failed_ = !WriteWhole(out_, pending_, error);
     pending_.clear();
+    if (write_failed_) {
+      any_failed_ = true;
+      WriteMessage(err_, {"standard output: ", SystemReason(error)});
+    }
   }
 
   bool write_failed() const { return write_failed_; }
@@ -184,13 +175,7 @@ class CalendarRun {
   void Message(const std::string& text) {
     any_failed_ = true;
     Flush();
-    if (!write_failed_) WriteMessage(text);
-  }
-
-  void WriteMessage(const std::string& text) {
-    const std::string line = "quorvantel: " + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), err_);
-    std::fflush(err_);
+    if (!write_failed_) WriteMessage(err_, {text});
   }
 
   CalendarLines& lines_;
@@ -209,8 +194,7 @@ int RunCalendarLines(std::optional<IcuCalendar> calendar, Direction direction,
                      std::FILE* err, const char* icu_library) {
   CalendarLines lines(calendar, direction, icu_library);
   if (const std::string problem = lines.problem(); !problem.empty()) {
-    const std::string message = "quorvantel: " + problem + "\n";
-    std::fwrite(message.data(), 1, message.size(), err);
+    WriteMessage(err, {problem});
     return 1;
   }
   CalendarRun run(lines, out, err);

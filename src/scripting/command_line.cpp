@@ -1,9 +1,6 @@
 #include "scripting/command_line.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
@@ -17,13 +14,13 @@
 #include "scripting/month_view.hpp"
 #include "scripting/options.hpp"
 #include "scripting/quoted_input.hpp"
+#include "scripting/stream_output.hpp"
 #include "version.hpp"
 
 namespace quorvantel::scripting {
 
 namespace {
 
-constexpr std::string_view kProgram = "quorvantel";
 constexpr std::string_view kVersionLine = "quorvantel " QUORVANTEL_VERSION_TEXT "\n";
 constexpr std::string_view kOutOfMemory = "Out of memory";
 constexpr std::size_t kFlushThreshold = 1 << 16;
@@ -48,54 +45,6 @@ std::string Usage() {
   usage += OptionHelp();
   usage += kUsageTail;
   return usage;
-}
-
-// The system's words for an error number, or the program's own when the
-// failing call gave none.
-std::string_view SystemReason(int number) {
-  if (number == 0) return MessageText(error::kDeviceIoError);
-  return std::strerror(number);
-}
-
-// Writes "quorvantel: ", the parts and a line feed, in one write when the
-// message is of the usual size, and without allocating, so that it works when
-// memory has run out.
-void WriteMessage(std::FILE* err, std::initializer_list<std::string_view> parts) {
-  char line[1024];
-  std::size_t used = 0;
-  const auto put = [&](std::string_view part) {
-    while (!part.empty()) {
-      if (used == sizeof line) {
-        std::fwrite(line, 1, used, err);
-        used = 0;
-      }
-      const std::size_t size = std::min(part.size(), sizeof line - used);
-      std::memcpy(line + used, part.data(), size);
-      used += size;
-      part.remove_prefix(size);
-    }
-  };
-  put(kProgram);
-  put(": ");
-  for (const std::string_view part : parts) put(part);
-  put("\n");
-  std::fwrite(line, 1, used, err);
-}
-
-// Writes `text` to `out` and flushes it; false with the error number in
-// `error` when that fails.
-bool WriteOut(std::FILE* out, std::string_view text, int& error) {
-  errno = 0;
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-    error = errno;
-    return false;
-  }
-  errno = 0;
-  if (std::fflush(out) != 0) {
-    error = errno;
-    return false;
-  }
-  return true;
 }
 
 // Results are collected here and written in large blocks. Messages go to the
@@ -153,7 +102,7 @@ class Session {
   void Flush() {
     if (write_failed_) return;
     int error = 0;
-    write_failed_ = !WriteOut(out_, pending_, error);
+    write_failed_ = !WriteWhole(out_, pending_, error);
     pending_.clear();
     if (write_failed_) {
       any_failed_ = true;
@@ -230,12 +179,17 @@ class Session {
 
 int UsageError(std::FILE* err, std::string_view problem) {
   WriteMessage(err, {problem});
-  const std::string usage = Usage();
-  std::fwrite(usage.data(), 1, usage.size(), err);
+  int ignored = 0;
+  WriteWhole(err, Usage(), ignored);
   return kStatusUsageError;
 }
 
 }  // namespace
+
+int RefuseClosedOutput(std::FILE* err) {
+  WriteMessage(err, {"standard output is closed"});
+  return kStatusSomeFailed;
+}
 
 int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
   return RunCommandLine(argc, argv, in, out, err, BatchSettings{});
@@ -248,9 +202,12 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
     ParsedOptions parsed = ParseOptions(argc, argv);
     if (!parsed.problem.empty()) return UsageError(err, parsed.problem);
     Options& arguments = parsed.options;
-    if (arguments.help || arguments.version) {
+    if (arguments.help || arguments.version || arguments.choices) {
       int error = 0;
-      if (!WriteOut(out, arguments.help ? Usage() : std::string(kVersionLine), error)) {
+      const std::string text = arguments.help      ? Usage()
+                               : arguments.version ? std::string(kVersionLine)
+                                                   : arguments.listing;
+      if (!WriteWhole(out, text, error)) {
         WriteMessage(err, {"standard output: ", SystemReason(error)});
         return kStatusSomeFailed;
       }
@@ -261,14 +218,15 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
           arguments.conversion.direction != Direction::kToHegira) {
         return UsageError(err, "--month and --month-hegira take one MONTH/YEAR alone");
       }
-      const MonthView view =
-          MakeMonthView(*arguments.month_kind, *arguments.month, MonthViewSettingsFor(out));
+      MonthViewSettings month_settings = MonthViewSettingsFor(out);
+      month_settings.names = arguments.conversion.style.names;
+      const MonthView view = MakeMonthView(*arguments.month_kind, *arguments.month, month_settings);
       if (!view.ok) {
         WriteMessage(err, {QuotedInput(*arguments.month), ": ", view.reason});
         return kStatusSomeFailed;
       }
       int error = 0;
-      if (WriteOut(out, view.text, error)) return kStatusConverted;
+      if (WriteWhole(out, view.text, error)) return kStatusConverted;
       WriteMessage(err, {"standard output: ", SystemReason(error)});
       return kStatusSomeFailed;
     }

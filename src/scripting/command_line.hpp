@@ -24,6 +24,11 @@ inline constexpr int kStatusUsageError = 2;  // the arguments are not understood
 // is buffered and flushed at the end and whenever reading would wait.
 int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
 
+// For a command line started with standard output closed: one line on `err`
+// says so, and the status is kStatusSomeFailed. Nothing is run, since every
+// result would be lost.
+int RefuseClosedOutput(std::FILE* err);
+
 // How standard input is read and converted. The defaults are the program's;
 // tests and fuzz targets choose small bounds and a number of workers. The
 // output bytes are the same for every choice (as long as the lines are

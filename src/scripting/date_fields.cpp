@@ -8,19 +8,6 @@ namespace quorvantel::scripting {
 
 namespace {
 
-constexpr std::string_view kRedoFromStart = "Redo from start";
-
-std::string_view ReasonOf(numbers::ReadOutcome outcome) {
-  switch (outcome) {
-    case numbers::ReadOutcome::kOverflow:
-      return "Overflow";
-    case numbers::ReadOutcome::kTypeMismatch:
-      return "Type mismatch";
-    default:
-      return kRedoFromStart;
-  }
-}
-
 // The most digits a plain field may have: its value, below 10^9, is then
 // exact in a uint32_t and in a double.
 constexpr int kMostPlainDigits = 9;
@@ -134,12 +121,12 @@ DateFieldsReading ReadDateFieldsByGrammar(std::string_view text) {
   for (int field = 0; field < 3; ++field) {
     const std::size_t slash = text.find('/', start);
     const bool last = field == 2;
-    if (last != (slash == std::string_view::npos)) return {false, {}, kRedoFromStart};
+    if (last != (slash == std::string_view::npos)) return {false, {}, numbers::kRedoFromStart};
     const std::string_view piece =
         text.substr(start, last ? std::string_view::npos : slash - start);
     const numbers::NumberReading reading = numbers::NumberFromLine(piece);
     if (reading.outcome != numbers::ReadOutcome::kNumber) {
-      return {false, {}, ReasonOf(reading.outcome)};
+      return {false, {}, numbers::RefusalReason(reading.outcome)};
     }
     values[field] = reading.value;
     start = slash + 1;

@@ -1,19 +1,14 @@
 #include "scripting/date_rules.hpp"
 
-#include <array>
 #include <cmath>
 #include <string_view>
 
+#include "formats/names.hpp"
 #include "formats/record_fields.hpp"
 
 namespace quorvantel::scripting {
 
 namespace {
-
-constexpr std::array<std::string_view, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December",
-};
 
 bool IsWhole(engine::Real value) { return std::isfinite(value) && value == std::trunc(value); }
 
@@ -75,7 +70,8 @@ std::string MiladiProblem(const engine::MiladiDate& miladi) {
   const int year = static_cast<int>(miladi.year);
   if (miladi.day < 1) return "no day " + Number(miladi.day);
   const auto no_such_day = [&] {
-    return "no " + Number(miladi.day) + " " + std::string(kMonths[month - 1]) + " in " +
+    return "no " + Number(miladi.day) + " " +
+           std::string(formats::kEnglishMiladiMonthNames[month - 1]) + " in " +
            std::to_string(year);
   };
   if (miladi.day > DaysInMonth(month, year)) return no_such_day();

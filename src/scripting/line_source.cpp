@@ -36,6 +36,15 @@ bool LineSource::WouldWait() const {
   return ready == 0;
 }
 
+bool LineSource::AwaitInput() const {
+  pollfd request{descriptor_, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&request, 1, -1);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
 bool LineSource::Fill() {
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
@@ -58,11 +67,20 @@ bool LineSource::Fill() {
     return true;
   }
 
-  if (WouldWait()) before_wait_(context_);
+  bool waited_for = WouldWait();
+  if (waited_for) before_wait_(context_);
   ssize_t got;
-  do {
+  for (;;) {
     got = read(descriptor_, space, room);
-  } while (got < 0 && errno == EINTR);
+    if (got >= 0) break;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) break;
+    // A descriptor the parent left non-blocking: waited on as a blocking
+    // one would be, its flags left as they are.
+    if (!waited_for) before_wait_(context_);
+    waited_for = true;
+    if (!AwaitInput()) break;
+  }
   if (got <= 0) {
     at_end_ = true;
     failed_ = got < 0;

@@ -4,6 +4,9 @@
 // caller-supplied action runs, so that results already produced can be
 // flushed while the writer of the input is still at work.
 //
+// A descriptor left non-blocking by the parent is waited on (poll) when it
+// has nothing, as a blocking one would be; its flags are not changed.
+//
 // Memory stays bounded whatever the input: a line longer than the limit is
 // read past without being held, and only its length is reported.
 
@@ -47,6 +50,7 @@ class LineSource {
  private:
   bool Fill();
   bool WouldWait() const;
+  bool AwaitInput() const;
   bool SkipRestOfLine(InputLine& line);
   void Give(InputLine& line, const char* text, std::size_t length);
 

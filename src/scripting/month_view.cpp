@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -13,26 +13,16 @@
 #include "engine/error_messages.hpp"
 #include "engine/fault.hpp"
 #include "formats/names.hpp"
+#include "formats/utf8_text.hpp"
 #include "numbers/number_reading.hpp"
 
 namespace quorvantel::scripting {
 
 namespace {
 
-constexpr std::string_view kRedoFromStart = "Redo from start";
 constexpr std::string_view kNotAMonth = "not a month: give MONTH/YEAR, the month 1 to 12";
 constexpr std::string_view kMiladiYears = "the month view covers the Miladi years 1 to 9999";
 constexpr std::string_view kNoDays = "no day of the reckoning falls in that Hegira month";
-
-constexpr std::array<std::string_view, 12> kMiladiMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
-// The Hegira months by their Latin names, from the scripting form's one table.
-const formats::MonthNames& kHegiraMonthNames = formats::kLatinMonthNames;
-
-constexpr std::array<std::string_view, 7> kWeekdayHeads = {"Su", "Mo", "Tu", "We",
-                                                           "Th", "Fr", "Sa"};
 
 // A cell is the day of the month, a blank, the day of the other calendar and
 // the mark: "11  1*". Cells are one blank apart.
@@ -54,10 +44,11 @@ WholeDate WholeOf(const engine::DateTriple& date) {
   return {Whole(date.day), Whole(date.month), Whole(date.year)};
 }
 
-std::string MonthName(MonthKind kind, int month) {
-  const auto& names = kind == MonthKind::kMiladi ? kMiladiMonthNames : kHegiraMonthNames;
+std::string MonthName(const formats::NameSet& names, MonthKind kind, int month) {
+  const formats::MonthNames& months =
+      kind == MonthKind::kMiladi ? names.miladi_months : names.months;
   if (month < 1 || month > 12) return "month " + std::to_string(month);
-  return std::string(names[static_cast<std::size_t>(month - 1)]);
+  return std::string(months[static_cast<std::size_t>(month - 1)]);
 }
 
 struct MonthYear {
@@ -76,11 +67,9 @@ MonthYear ReadMonthYear(std::string_view text) {
   const std::string_view pieces[2] = {text.substr(0, slash), text.substr(slash + 1)};
   for (int i = 0; i < 2; ++i) {
     const numbers::NumberReading reading = numbers::NumberFromLine(pieces[i]);
-    if (reading.outcome == numbers::ReadOutcome::kOverflow) return {false, 0, 0, "Overflow"};
-    if (reading.outcome == numbers::ReadOutcome::kTypeMismatch) {
-      return {false, 0, 0, "Type mismatch"};
+    if (reading.outcome != numbers::ReadOutcome::kNumber) {
+      return {false, 0, 0, numbers::RefusalReason(reading.outcome)};
     }
-    if (reading.outcome != numbers::ReadOutcome::kNumber) return {false, 0, 0, kRedoFromStart};
     values[i] = reading.value;
   }
   if (values[0] != std::floor(values[0]) || values[0] < 1 || values[0] > 12) {
@@ -148,17 +137,19 @@ class DayWalk {
 };
 
 void Centre(std::string& out, const std::string& line) {
-  if (line.size() < kGridWidth) out.append((kGridWidth - line.size()) / 2, ' ');
+  const std::size_t width = formats::CharacterCount(line);
+  if (width < kGridWidth) out.append((kGridWidth - width) / 2, ' ');
   out += line;
   out += '\n';
 }
 
 // "Sha'ban - Ramadan 1445" or "Dhu al-Hijjah 1445 - Muharram 1446".
-std::string SpannedMonths(MonthKind kind, const std::vector<WholeDate>& months) {
+std::string SpannedMonths(const formats::NameSet& names, MonthKind kind,
+                          const std::vector<WholeDate>& months) {
   std::string text;
   for (std::size_t i = 0; i < months.size(); ++i) {
     if (i != 0) text += " - ";
-    text += MonthName(kind, months[i].month);
+    text += MonthName(names, kind, months[i].month);
     if (i + 1 == months.size() || months[i + 1].year != months[i].year) {
       text += ' ';
       text += std::to_string(months[i].year);
@@ -186,9 +177,12 @@ std::string Grid(MonthKind kind, const std::vector<Day>& days, const MonthViewSe
     return kind == MonthKind::kMiladi ? day.hegira : day.miladi;
   };
 
+  const formats::NameSet& names = *settings.names;
+  const auto month_name = [&](MonthKind of, int month) { return MonthName(names, of, month); };
+
   std::string out;
   const WholeDate& month = own(days.front());
-  Centre(out, MonthName(kind, month.month) + " " + std::to_string(month.year));
+  Centre(out, month_name(kind, month.month) + " " + std::to_string(month.year));
   std::vector<WholeDate> spanned;
   for (const Day& day : days) {
     const WholeDate& date = others(day);
@@ -196,12 +190,12 @@ std::string Grid(MonthKind kind, const std::vector<Day>& days, const MonthViewSe
       spanned.push_back({1, date.month, date.year});
     }
   }
-  Centre(out, SpannedMonths(other, spanned));
+  Centre(out, SpannedMonths(names, other, spanned));
 
   std::string line;
-  for (const std::string_view head : kWeekdayHeads) {
+  for (const std::string_view head : names.weekday_heads) {
     line += head;
-    line.append(kCellWidth + 1 - head.size(), ' ');
+    line.append(kCellWidth + 1 - std::min(formats::CharacterCount(head), kCellWidth), ' ');
   }
   TrimLine(line);
   out += line + '\n';
@@ -232,8 +226,8 @@ std::string Grid(MonthKind kind, const std::vector<Day>& days, const MonthViewSe
     column = weekday_column + 1;
     if (begins) {
       const WholeDate& date = others(day);
-      legend += "* 1 " + MonthName(other, date.month) + " " + std::to_string(date.year) + " = " +
-                std::to_string(own(day).day) + " " + MonthName(kind, own(day).month) + " " +
+      legend += "* 1 " + month_name(other, date.month) + " " + std::to_string(date.year) + " = " +
+                std::to_string(own(day).day) + " " + month_name(kind, own(day).month) + " " +
                 std::to_string(own(day).year) + "\n";
     }
   }

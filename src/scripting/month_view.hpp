@@ -4,14 +4,16 @@
 //   --month-hegira MONTH/YEAR   a Hegira month, each day with its Miladi day
 // The heading names the month and the months of the other calendar that it
 // spans; a day that begins a month of the other calendar carries a "*", and
-// a line under the grid names each of those months. On a terminal today is
-// shown in reverse video.
+// a line under the grid names each of those months. The months and the
+// weekday heads are named from the chosen set of names. On a terminal today
+// is shown in reverse video.
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "formats/names.hpp"
 #include "scripting/icu_calendars.hpp"
 
 namespace quorvantel::scripting {
@@ -21,6 +23,8 @@ enum class MonthKind { kMiladi, kHegira };
 struct MonthViewSettings {
   std::optional<WholeDate> today;  // the Miladi date of today, if known
   bool highlight = false;          // whether today is shown in reverse video
+  // The names of the months and the weekday heads.
+  const formats::NameSet* names = &formats::DefaultNameSet();
 };
 
 struct MonthView {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 
+#include "scripting/icu_calendars.hpp"
 #include "scripting/quoted_input.hpp"
 
 namespace quorvantel::scripting {
@@ -12,25 +14,59 @@ namespace {
 // Applies an option to `options`; returns what is wrong with its value, or
 // an empty string.
 using Apply = std::string (*)(Options& options, std::string_view value);
+// The values an option takes, when they are a list: what --choices lists
+// and what "{choices}" or "{list}" in its help stands for.
+using Values = std::vector<std::string> (*)();
 
 struct Option {
   std::string_view name;   // the long name, without "--"
   char letter;             // the one-letter name, 0 for none
   std::string_view value;  // the value's placeholder in the help; empty: takes none
+  // Its line of the help; "{choices}" stands for "a (default), b or c" and
+  // "{list}" for "a, b, c", of `values`.
   std::string_view help;
   Apply apply;
+  Values values = nullptr;
 };
+
+std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
+  return {views.begin(), views.end()};
+}
+
+std::vector<std::string> FormatValues() { return Strings(formats::OutputFormatNames()); }
+std::vector<std::string> NameSetValues() { return Strings(formats::NameSetNames()); }
+
+std::vector<std::string> AdjustValues() {
+  std::vector<std::string> values;
+  for (int days = -kMostAdjust; days <= kMostAdjust; ++days) values.push_back(std::to_string(days));
+  return values;
+}
+
+std::vector<std::string> CalendarValues() {
+  std::vector<std::string> values;
+  for (const IcuCalendar calendar : kIcuCalendars) {
+    values.emplace_back(IcuCalendarName(calendar));
+  }
+  return values;
+}
+
+// "a (default), b or c", or "a, b, c".
+template <typename Names>
+std::string Listed(const Names& values, bool with_default) {
+  std::string text;
+  for (std::size_t index = 0; index < values.size(); ++index) {
+    if (index > 0) text += with_default && index + 1 == values.size() ? " or " : ", ";
+    text += values[index];
+    if (with_default && index == 0) text += " (default)";
+  }
+  return text;
+}
 
 std::string Choices(std::string_view what, std::string_view given,
                     const std::vector<std::string_view>& names) {
   std::string problem = "unknown " + std::string(what) + " ";
   AppendQuotedInput(problem, given);
-  problem += " (";
-  for (std::size_t index = 0; index < names.size(); ++index) {
-    if (index > 0) problem += ", ";
-    problem += names[index];
-  }
-  return problem + ")";
+  return problem + " (" + Listed(names, false) + ")";
 }
 
 const Option kOptions[] = {
@@ -58,20 +94,22 @@ const Option kOptions[] = {
        options.conversion.direction = Direction::kFromHegira;
        return std::string();
      }},
-    {"format", 0, "FORMAT", "text (default), iso, json or csv",
+    {"format", 0, "FORMAT", "{choices}",
      [](Options& options, std::string_view value) {
        const formats::OutputFormat* format = formats::FindOutputFormat(value);
        if (format == nullptr) return Choices("format", value, formats::OutputFormatNames());
        options.conversion.format = format;
        return std::string();
-     }},
-    {"names", 0, "NAMES", "form (default), latin or arabic month and weekday names",
+     },
+     FormatValues},
+    {"names", 0, "NAMES", "{choices} month and weekday names",
      [](Options& options, std::string_view value) {
-       const std::optional<formats::NameSet> names = formats::FindNameSet(value);
-       if (!names) return Choices("name set", value, formats::NameSetNames());
-       options.conversion.style.names = *names;
+       const formats::NameSet* const names = formats::FindNameSet(value);
+       if (names == nullptr) return Choices("name set", value, formats::NameSetNames());
+       options.conversion.style.names = names;
        return std::string();
-     }},
+     },
+     NameSetValues},
     {"keep-lines",
      0,
      {},
@@ -103,7 +141,8 @@ const Option kOptions[] = {
        }
        options.conversion.adjust = days;
        return std::string();
-     }},
+     },
+     AdjustValues},
     {"month", 0, "MONTH/YEAR", "a Miladi month as a grid with its Hegira days",
      [](Options& options, std::string_view value) {
        options.month_kind = MonthKind::kMiladi;
@@ -116,11 +155,12 @@ const Option kOptions[] = {
        options.month = value;
        return std::string();
      }},
-    {"calendar", 0, "NAME", "an ICU calendar: umm-al-qura, civil, astronomical-icu",
+    {"calendar", 0, "NAME", "an ICU calendar: {list}",
      [](Options& options, std::string_view value) {
        options.calendar = value;
        return std::string();
-     }},
+     },
+     CalendarValues},
     {"compare",
      0,
      {},
@@ -129,7 +169,51 @@ const Option kOptions[] = {
        options.compare = true;
        return std::string();
      }},
+    {"choices", 0, "OPTION", "the values --OPTION takes, one a line, and exit",
+     [](Options& options, std::string_view value) {
+       options.choices = value;
+       return std::string();
+     }},
 };
+
+std::string HelpOf(const Option& option) {
+  std::string help(option.help);
+  for (const bool with_default : {true, false}) {
+    const std::string_view mark = with_default ? "{choices}" : "{list}";
+    const std::size_t at = help.find(mark);
+    if (at != std::string::npos && option.values != nullptr) {
+      help.replace(at, mark.size(), Listed(option.values(), with_default));
+    }
+  }
+  return help;
+}
+
+// The listing --choices=OPTION writes into options.listing, or what is
+// wrong with OPTION.
+std::string ListChoices(Options& options, std::string_view wanted) {
+  std::vector<std::string_view> listed = {"options"};
+  for (const Option& option : kOptions) {
+    if (option.values != nullptr) listed.push_back(option.name);
+  }
+  if (wanted == "options") {
+    for (const Option& option : kOptions) {
+      if (option.letter != 0) options.listing += std::string{'-', option.letter, '\n'};
+      options.listing += "--";
+      options.listing += option.name;
+      if (!option.value.empty()) options.listing += '=';
+      options.listing += '\n';
+    }
+    return std::string();
+  }
+  for (const Option& option : kOptions) {
+    if (option.values == nullptr || option.name != wanted) continue;
+    for (const std::string& value : option.values()) options.listing += value + '\n';
+    return std::string();
+  }
+  std::string problem = "--choices ";
+  AppendQuotedInput(problem, wanted);
+  return problem + ": no list of values (" + Listed(listed, false) + ")";
+}
 
 bool LooksLikeOption(std::string_view argument) {
   if (argument.size() < 2 || argument[0] != '-') return false;
@@ -214,7 +298,28 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
     parsed.problem = option->apply(options, value);
   }
+  if (parsed.problem.empty() && options.choices) {
+    parsed.problem = ListChoices(options, *options.choices);
+  }
   return parsed;
+}
+
+void AppendHelpLine(std::string& help, std::string_view left, std::string_view text) {
+  const std::size_t start = std::max(kHelpColumn, left.size() + 2);
+  help.append(left);
+  help.append(start - left.size(), ' ');
+  std::size_t room = start < kHelpWidth ? kHelpWidth - start : 0;
+  while (text.size() > room) {
+    const std::size_t blank = text.rfind(' ', room);
+    if (blank == std::string_view::npos || blank == 0) break;
+    help.append(text.substr(0, blank));
+    help += '\n';
+    help.append(kHelpColumn, ' ');
+    text.remove_prefix(blank + 1);
+    room = kHelpWidth - kHelpColumn;
+  }
+  help.append(text);
+  help += '\n';
 }
 
 std::string OptionHelp() {
@@ -228,10 +333,7 @@ std::string OptionHelp() {
       left += '=';
       left += option.value;
     }
-    left.resize(std::max<std::size_t>(24, left.size() + 2), ' ');
-    help += left;
-    help += option.help;
-    help += '\n';
+    AppendHelpLine(help, left, HelpOf(option));
   }
   return help;
 }

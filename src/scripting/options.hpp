@@ -4,8 +4,11 @@
 // optional one-letter name, whether it takes a value, its line of the help
 // and what it sets in Options. Every option is written --name or, taking a
 // value, --name=VALUE or --name VALUE; a one-letter name is written -x (and
-// -x VALUE or -xVALUE).
+// -x VALUE or -xVALUE). An option whose values are a list names them from
+// where they are defined (the formats, the name sets, the calendars), for
+// its help, its message and --choices, which the shell completion asks.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +30,8 @@ struct Options {
   std::optional<std::string_view> month;     // their MONTH/YEAR
   std::optional<std::string_view> calendar;  // --calendar=NAME
   bool compare = false;
+  std::optional<std::string_view> choices;  // --choices=OPTION
+  std::string listing;                      // what --choices writes, one value a line
 };
 
 struct ParsedOptions {
@@ -40,5 +45,14 @@ ParsedOptions ParseOptions(int argc, char** argv);
 
 // The option lines of the help, one per option, in the order of the table.
 std::string OptionHelp();
+
+// The help's texts begin in this column, and its lines are this wide.
+inline constexpr std::size_t kHelpColumn = 24;
+inline constexpr std::size_t kHelpWidth = 80;
+
+// Appends `left` (the option as written), `text` from kHelpColumn on (or
+// two blanks after a longer `left`) and a line feed; a text that would pass
+// kHelpWidth goes on in lines of its own from kHelpColumn, broken at blanks.
+void AppendHelpLine(std::string& help, std::string_view left, std::string_view text);
 
 }  // namespace quorvantel::scripting

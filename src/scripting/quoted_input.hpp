@@ -17,8 +17,9 @@ inline constexpr std::size_t kQuotedInputBytes = 64;
 // - printable ASCII as it is, except `\` written `\\` and `"` written `\"`;
 // - well-formed UTF-8 characters as they are, except the C1 controls
 //   (U+0080 to U+009F), the line and paragraph separators (U+2028, U+2029)
-//   and the bidirectional formatting characters (U+061C, U+200E, U+200F,
-//   U+202A to U+202E, U+2066 to U+2069), whose bytes are escaped;
+//   and the format characters (formats/format_characters.hpp: the
+//   zero-width ones, the bidirectional controls, the byte-order mark, the
+//   soft hyphen, the tag characters...), whose bytes are escaped;
 // - every other byte (the controls 0 to 31 with tab and NUL, DEL, and bytes
 //   that are not part of well-formed UTF-8) as `\x` and two lowercase hex
 //   digits, for example `\x1b`.

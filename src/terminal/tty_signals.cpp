@@ -1,6 +1,7 @@
 #include "terminal/tty_signals.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ namespace {
 constexpr std::size_t kRestoreCapacity = 32768;
 char g_restore_bytes[kRestoreCapacity];
 std::size_t g_restore_length = 0;
+// A fatal report is a line or two.
+constexpr std::size_t kLastWordsCapacity = 4096;
+char g_last_words[kLastWordsCapacity];
+std::size_t g_last_words_length = 0;
 int g_restore_bytes_fd = -1;
 int g_restore_modes_fd = -1;
 termios g_user_modes{};
@@ -52,11 +57,21 @@ struct SavedAction {
 };
 std::array<SavedAction, kHandledCount> g_saved{};
 
+void RestoreTerminal(bool ending);
+
+// How long a handler waits for a full terminal to take more bytes.
+constexpr int kFullWaitMilliseconds = 1000;
+
 void WriteAllSafely(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
     const ssize_t written = write(fd, bytes, length);
     if (written < 0) {
       if (errno == EINTR) continue;
+      // A terminal left non-blocking: waited on, but not for ever.
+      pollfd room{fd, POLLOUT, 0};
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && poll(&room, 1, kFullWaitMilliseconds) > 0) {
+        continue;
+      }
       return;
     }
     bytes += written;
@@ -110,7 +125,8 @@ void OnEndingSignal(int signal_number) { EndBySignal(signal_number); }
 void OnStop(int) {
   const int saved_errno = errno;
   const bool was_armed = g_restore_armed != 0;
-  RestoreTerminalNow();
+  // The process goes on later: the last words are not said.
+  RestoreTerminal(false);
   // SIGSTOP, unlike SIGTSTP, also stops a process whose group is orphaned.
   kill(getpid(), SIGSTOP);
   // Running again: the SIGCONT handler has asked the main flow to take the
@@ -149,6 +165,20 @@ void SetHandler(SavedAction& saved, int signal_number, void (*handler)(int), int
   action.sa_mask = HandledSet();
   action.sa_flags = flags;
   saved.replaced = sigaction(signal_number, &action, nullptr) == 0;
+}
+
+// Writes the prepared bytes (and, when the process is ending, the last
+// words), then sets the modes; at most once per preparation.
+void RestoreTerminal(bool ending) {
+  if (g_restore_armed == 0) return;
+  g_restore_armed = 0;
+  const int saved_errno = errno;
+  if (g_restore_bytes_fd >= 0) {
+    WriteAllSafely(g_restore_bytes_fd, g_restore_bytes, g_restore_length);
+    if (ending) WriteAllSafely(g_restore_bytes_fd, g_last_words, g_last_words_length);
+  }
+  tcsetattr(g_restore_modes_fd, TCSADRAIN, &g_user_modes);
+  errno = saved_errno;
 }
 
 }  // namespace
@@ -202,10 +232,12 @@ void RemoveTerminalSignals() {
 }
 
 void PrepareTerminalRestore(int bytes_fd, int modes_fd, const termios& user_modes,
-                            std::string_view bytes) {
+                            std::string_view bytes, std::string_view last_words) {
   WithSignalsBlocked([&] {
     g_restore_length = std::min(bytes.size(), kRestoreCapacity);
     std::memcpy(g_restore_bytes, bytes.data(), g_restore_length);
+    g_last_words_length = std::min(last_words.size(), kLastWordsCapacity);
+    std::memcpy(g_last_words, last_words.data(), g_last_words_length);
     g_restore_bytes_fd = bytes_fd;
     g_restore_modes_fd = modes_fd;
     g_user_modes = user_modes;
@@ -217,15 +249,7 @@ void ForgetTerminalRestore() {
   WithSignalsBlocked([] { g_restore_armed = 0; });
 }
 
-void RestoreTerminalNow() {
-  if (g_restore_armed == 0) return;
-  g_restore_armed = 0;
-  const int saved_errno = errno;
-  if (g_restore_bytes_fd >= 0)
-    WriteAllSafely(g_restore_bytes_fd, g_restore_bytes, g_restore_length);
-  tcsetattr(g_restore_modes_fd, TCSADRAIN, &g_user_modes);
-  errno = saved_errno;
-}
+void RestoreTerminalNow() { RestoreTerminal(true); }
 
 int SignalWakeFd() { return g_wake_pipe[0]; }
 

@@ -5,7 +5,8 @@
 // continue through flags and a byte on a self-pipe, which wakes its poll().
 //
 // Every signal whose default action ends the process gives the terminal
-// back first (the prepared bytes, then the modes) and is then raised again
+// back first (the prepared bytes and last words, then the modes) and is then
+// raised again
 // with its default action, so that the parent sees the process end by it:
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
 // SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, and the crash signals SIGSEGV,
@@ -40,16 +41,19 @@ void InstallTerminalSignals();
 void RemoveTerminalSignals();
 
 // What the handlers give back: the bytes written to `bytes_fd`, then the
-// modes `user_modes` set on `modes_fd`. Safe to call again whenever the
-// bytes change.
+// modes `user_modes` set on `modes_fd`. On a way out that ends the process
+// (not at a stop) `last_words` follow the bytes: what is to stay on the
+// user's screen, such as a fatal report. Safe to call again whenever they
+// change.
 void PrepareTerminalRestore(int bytes_fd, int modes_fd, const termios& user_modes,
-                            std::string_view bytes);
+                            std::string_view bytes, std::string_view last_words = {});
 
 // Nothing is to be given back (the terminal has been given back already).
 void ForgetTerminalRestore();
 
-// Gives the terminal back now, as the handlers would; async-signal-safe and
-// done at most once per preparation.
+// Gives the terminal back now, as the handlers of the ending signals would
+// (the last words too); async-signal-safe and done at most once per
+// preparation.
 void RestoreTerminalNow();
 
 // The read end of the self-pipe, for poll(); -1 before installation.

@@ -240,12 +240,31 @@ std::string PosixTerminal::RestoreBytes() const {
   return bytes;
 }
 
+// The report as it stays on the user's screen after the program, one line
+// break after it; empty when there is none. A line still open after a
+// finished one is the question of the pause, which the end leaves unasked.
+std::string PosixTerminal::ReportForUserScreen() const {
+  if (!report_drawn_) return {};
+  std::string_view report = report_;
+  if (const std::size_t line_end = report.find_last_of('\n'); line_end != std::string::npos) {
+    report = report.substr(0, line_end + 1);
+  }
+  const std::size_t first = report.find_first_not_of("\r\n");
+  const std::size_t last = report.find_last_not_of("\r\n");
+  if (first == std::string_view::npos) return {};
+  return std::string(report.substr(first, last - first + 1)) + "\r\n";
+}
+
 void PosixTerminal::PrepareRestore() {
   if (!have_user_modes_) return;
   std::string bytes = RestoreBytes();
-  if (bytes == prepared_ && !prepared_.empty()) return;
-  PrepareTerminalRestore(screen_fd_, tty_fd_, user_modes_, bytes);
+  std::string report = ReportForUserScreen();
+  if (bytes == prepared_ && report == prepared_report_ && !prepared_.empty()) return;
+  // A signal that ends the program leaves the report on the user's screen,
+  // as the normal end does.
+  PrepareTerminalRestore(screen_fd_, tty_fd_, user_modes_, bytes, report);
   prepared_ = std::move(bytes);
+  prepared_report_ = std::move(report);
 }
 
 void PosixTerminal::GiveBackTerminal() {
@@ -256,14 +275,8 @@ void PosixTerminal::GiveBackTerminal() {
   given_back_ = true;
   if (have_user_modes_) {
     ForgetTerminalRestore();
-    std::string bytes = RestoreBytes();
     // The report stays readable on the user's own screen after the program.
-    if (report_drawn_) {
-      const std::size_t first = report_.find_first_not_of("\r\n");
-      const std::size_t last = report_.find_last_not_of("\r\n");
-      if (first != std::string::npos) bytes += report_.substr(first, last - first + 1) + "\r\n";
-    }
-    SendToScreen(bytes);
+    SendToScreen(RestoreBytes() + ReportForUserScreen());
     tcsetattr(tty_fd_, TCSADRAIN, &user_modes_);
     RemoveTerminalSignals();
   }

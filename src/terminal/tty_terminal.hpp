@@ -43,7 +43,8 @@
 // back (modes, and of cursor and colours exactly what was changed, the
 // user's own screen) and writes the report, if there was one, once more on
 // the user's screen; std::terminate, exit() and the ending signals give the
-// terminal back too. Only one PosixTerminal may exist at a time.
+// terminal back too, the report included. Only one PosixTerminal may exist
+// at a time.
 
 #include <sys/types.h>
 #include <termios.h>
@@ -138,6 +139,7 @@ class PosixTerminal final : public Terminal {
   void WriteToOutput(std::string_view bytes);
   void PrepareRestore();
   std::string RestoreBytes() const;
+  std::string ReportForUserScreen() const;
   TerminalSize QuerySize() const;
   void ReportByte(char byte);
   void ReportNewLine();
@@ -158,7 +160,8 @@ class PosixTerminal final : public Terminal {
   bool drawing_ = false;    // something has been drawn
   bool alternate_ = false;  // the alternate screen is in use
   bool given_back_ = false;
-  std::string prepared_;  // the restore the signal handlers hold
+  std::string prepared_;         // the restore the signal handlers hold
+  std::string prepared_report_;  // and the report they leave after it
 
   ScreenMemory last_screen_{};
   CursorView last_cursor_{};

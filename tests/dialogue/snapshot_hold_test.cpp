@@ -122,17 +122,28 @@ class DiskFillingUp final : public RealFiles {
   std::size_t room_;
 };
 
-TEST_F(SnapshotHoldTest, ASaveCutShortByAFullDiskIsReusedByTheNextStart) {
+// A save cut short after its header is reused by the next start; one cut
+// short before the header is whole leaves a file that nothing tells from one
+// of the user's (an empty one, or a few bytes), which is left as it is.
+TEST_F(SnapshotHoldTest, ASaveCutShortByAFullDiskIsReusedByTheNextStartOnceItsHeaderIsWhole) {
   const ScreenMemory screen = PatternScreen(7);
-  for (const std::size_t room : {0, 3, 7, 100, 16390}) {
+  for (const std::size_t room : {0, 3, 6, 7, 100, 16390}) {
     SCOPED_TRACE(room);
     DiskFillingUp full(room);
     EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize, full); }),
               error::kDiskFull);
-    ASSERT_EQ(ReadAllBytes(kName).size(), room);
+    const Bytes left = ReadAllBytes(kName);
+    ASSERT_EQ(left.size(), room);
     // The next run, with room on the disk again.
     SnapshotHold hold;
-    EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize, hold); }), 0);
+    const int next = FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize, hold); });
+    if (room < kSnapshotHeaderSize) {
+      EXPECT_EQ(next, error::kPathFileAccessError);
+      EXPECT_EQ(ReadAllBytes(kName), left);
+      fs::remove(kName);
+      continue;
+    }
+    EXPECT_EQ(next, 0);
     EXPECT_EQ(ReadAllBytes(kName), SnapshotBytes(screen));
     DeleteFile(kName, hold);
   }

@@ -110,9 +110,10 @@ TEST_F(Snapshot, ASnapshotOfAnotherAreaIsReusedAndCutToTheNewSize) {
 }
 
 // Files of that name that are not snapshots of ours: SaveScreen and
-// DeleteFile must refuse them and leave every byte as it was. (An empty file
-// and one cut short after its header are the beginning of a snapshot, which
-// a save may write over, but a delete still refuses them.)
+// DeleteFile must refuse them and leave every byte as it was: among them an
+// empty file and parts of a header, which hold nothing that makes them ours.
+// (One cut short after its header is the beginning of a snapshot, which a
+// save may write over, but a delete still refuses it.)
 TEST_F(Snapshot, SomeoneElsesFileOfThatNameIsNeitherOverwrittenNorDeleted) {
   const Bytes ours = SnapshotBytes(PatternScreen(8));
   Bytes other_signature = ours;
@@ -125,8 +126,12 @@ TEST_F(Snapshot, SomeoneElsesFileOfThatNameIsNeitherOverwrittenNorDeleted) {
   one_byte_less.pop_back();
   Bytes area_past_memory = FileWithHeader(16384, 16384, 0);
   area_past_memory[3] = 8;  // the area begins at offset 8
+  const Bytes header_but_one(ours.begin(), ours.begin() + 6);
   const Bytes cases[] = {
       {},
+      {0xFD},
+      {0xFD, 0x00, 0xB8},
+      header_but_one,
       {'h', 'e', 'l', 'l', 'o', '\n'},
       other_signature,
       other_segment,
@@ -137,7 +142,7 @@ TEST_F(Snapshot, SomeoneElsesFileOfThatNameIsNeitherOverwrittenNorDeleted) {
   const ScreenMemory screen = PatternScreen(9);
   for (const Bytes& foreign : cases) {
     WriteAllBytes(kName, foreign);
-    const bool beginning_of_a_snapshot = foreign.empty() || foreign == one_byte_less;
+    const bool beginning_of_a_snapshot = foreign == one_byte_less;
     if (!beginning_of_a_snapshot) {
       EXPECT_EQ(FaultNumberOf([&] { SaveScreen(screen, kName, 0, kScreenMemorySize); }),
                 error::kPathFileAccessError)

@@ -21,6 +21,7 @@
 #include "e2e/finished_form.hpp"
 #include "e2e/program_session.hpp"
 #include "support/in_scratch_directory.hpp"
+#include "support/palette_index.hpp"
 
 namespace quorvantel::testing {
 namespace {
@@ -37,10 +38,6 @@ const std::string kQuestionShown =
     std::string(kQuestion.substr(0, kQuestion.find_last_not_of(' ') + 1));
 const std::string kDayPrompt = std::string(kDayCaption) + "  ?";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-
-// The terminal's palette index of a PC text colour (the PC numbers blue as
-// 1 and red as 4, the terminal the other way round).
-int PaletteIndex(int pc) { return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
 
 Bytes ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -310,6 +307,12 @@ TEST_F(ProgramTest, SomethingElseOfTheSnapshotNameIsLeftAlone) {
   const Case cases[] = {
       {"a file of someone else's", [](const fs::path& path) { WriteBytes(path, "my notes\n"); },
        holds("my notes\n")},
+      // Neither begins with a snapshot's whole header.
+      {"an empty file of the user's", [](const fs::path& path) { WriteBytes(path, ""); },
+       holds("")},
+      {"a file of the user's that begins as a snapshot does",
+       [](const fs::path& path) { WriteBytes(path, std::string("\xFD\x00\xB8", 3)); },
+       holds(std::string("\xFD\x00\xB8", 3))},
       {"a symbolic link",
        [](const fs::path& path) {
          WriteBytes(path.parent_path() / "target", "not yours");

@@ -2,7 +2,8 @@
 // while the terminal changes under it: a fatal report stays on the screen
 // through every repaint (a resize, the notice of a terminal too small and
 // the way back, a stop and continue) while the program waits for the key
-// that ends it; keys typed while only the notice can be seen go nowhere.
+// that ends it, and stays on the user's screen when a signal ends the wait;
+// keys typed while only the notice can be seen go nowhere.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -114,6 +115,8 @@ TEST_F(ChangingTerminal, AReportStaysThroughEveryRepaintUntilAKeyEndsIt) {
   EXPECT_EQ(program_.Stty(), modes_);
   EXPECT_TRUE(program_.PumpUntil([&] { return !program_.terminal().alternate_screen(); }, 5000))
       << "the user's screen is not back while it is stopped";
+  // The report is the program's last word, not said at a stop.
+  EXPECT_EQ(RowHolding(kReport), 0);
   const std::size_t before = program_.output().size();
   program_.Signal(SIGCONT);
   ASSERT_TRUE(program_.PumpUntil([&] { return program_.output().size() > before; }, 5000));
@@ -128,6 +131,29 @@ TEST_F(ChangingTerminal, AReportStaysThroughEveryRepaintUntilAKeyEndsIt) {
   EXPECT_FALSE(program_.terminal().alternate_screen());
   EXPECT_NE(RowHolding("shell line 2"), 0);
   EXPECT_NE(RowHolding(kReport), 0);
+  EXPECT_EQ(program_.Stty(), modes_);
+}
+
+// A signal that ends the program while the report waits for its key gives
+// the user's screen back with the report on it, as the key would.
+TEST_F(ChangingTerminal, AReportStaysOnTheUserScreenWhenASignalEndsTheWait) {
+  program_.Type("1\r1\r1E30\r");
+  ASSERT_TRUE(Shows(kHitAnyKey));
+  Settle();
+  ExpectReportWaiting("before the signal");
+  program_.Signal(SIGTERM);
+  const int status = program_.WaitForEnd(5000);
+  ASSERT_NE(status, -1) << "still running";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << Ending{status}.Describe();
+  EXPECT_TRUE(program_.output_complete());
+  EXPECT_FALSE(program_.terminal().alternate_screen());
+  const int shell = RowHolding("shell line 2");
+  const int report = RowHolding(kReport);
+  EXPECT_NE(shell, 0);
+  EXPECT_GT(report, shell) << "no report on the user's screen";
+  // The pause's question is not left behind: nothing answers it now.
+  EXPECT_EQ(RowHolding(kHitAnyKey), 0);
+  EXPECT_EQ(RowHolding("QUORVANTEL"), 0);
   EXPECT_EQ(program_.Stty(), modes_);
 }
 

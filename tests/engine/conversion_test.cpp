@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fault_matchers.hpp"
+#include "support/same_bits.hpp"
 #include "weekday_printer.hpp"
 
 namespace quorvantel::engine {
@@ -17,13 +18,12 @@ namespace {
 
 using testing::FaultOf;
 
-std::uint32_t BitsOf(Real value) { return std::bit_cast<std::uint32_t>(value); }
+using ::quorvantel::testing::BitsOf;
+using ::quorvantel::testing::SameBits;
 
 bool SameConversion(const Conversion& a, const Conversion& b) {
-  return BitsOf(a.hegira.day) == BitsOf(b.hegira.day) &&
-         BitsOf(a.hegira.month) == BitsOf(b.hegira.month) &&
-         BitsOf(a.hegira.year) == BitsOf(b.hegira.year) && a.weekday == b.weekday &&
-         BitsOf(a.julian_date) == BitsOf(b.julian_date);
+  return SameBits(a.hegira, b.hegira) && a.weekday == b.weekday &&
+         SameBits(a.julian_date, b.julian_date);
 }
 
 struct Case {

@@ -4,6 +4,7 @@
 
 #include "every_day.hpp"
 #include "fault_matchers.hpp"
+#include "support/walk_sample.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -98,7 +99,15 @@ class EveryDay : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryDay, RoundTripsAtMidnightAndNoon) {
   const testing::YearRange block = testing::BlockOf(testing::kRoundTripYears, GetParam());
-  ExpectRoundTrips(block.first, block.last);
+  const quorvantel::testing::WalkSample sample = quorvantel::testing::TheWalkSample();
+  if (sample.IsWhole()) {
+    ExpectRoundTrips(block.first, block.last);
+    return;
+  }
+  // A thinned walk takes whole years, each still followed into the next.
+  for (int year = block.first; year <= block.last; ++year) {
+    if (year != 0 && sample.Takes(year)) ExpectRoundTrips(year, year);
+  }
 }
 
 // The earlier years whose days the reverse conversion names by their

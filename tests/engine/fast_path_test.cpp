@@ -13,20 +13,14 @@
 #include "engine/calendar.hpp"
 #include "engine/conversion.hpp"
 #include "every_day.hpp"
+#include "support/same_bits.hpp"
+#include "support/walk_sample.hpp"
 
 namespace quorvantel::engine {
 namespace {
 
-std::uint32_t BitsOf(Real value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-bool SameBits(const DateTriple& a, const DateTriple& b) {
-  return BitsOf(a.day) == BitsOf(b.day) && BitsOf(a.month) == BitsOf(b.month) &&
-         BitsOf(a.year) == BitsOf(b.year);
-}
+using ::quorvantel::testing::BitsOf;
+using ::quorvantel::testing::SameBits;
 
 // Converts the date on both paths, and through a Converter: the same Hegira
 // date and the same recorded Julian date, bit for bit, and the Converter's
@@ -45,19 +39,14 @@ bool ConvertsAlike(Calendar& fast, Calendar& slow, Real day, Real month, Real ye
 
 // Every whole-numbered day 0 to 31 of every month of the years, which holds
 // every day of those years and every input of the years that the fast path
-// takes in integer arithmetic; of the years outside −4713 to 9999, every
-// `outer_stride`-th one counted from the first year of the range, and its
-// last year.
-void ExpectEveryWholeDayAlike(int first_year, int last_year, int outer_stride = 1) {
+// takes in integer arithmetic; of a thinned walk, the years its sample takes.
+void ExpectEveryWholeDayAlike(int first_year, int last_year,
+                              quorvantel::testing::WalkSample sample = {}) {
   Calendar fast;
   Calendar slow;
   int failures = 0;
   for (int year = first_year; year <= last_year; ++year) {
-    const bool outer =
-        year < testing::kRoundTripYears.first || year > testing::kRoundTripYears.last;
-    if (outer && (year - kWholeDateFirstYear) % outer_stride != 0 && year != kWholeDateLastYear) {
-      continue;
-    }
+    if (!sample.Takes(year)) continue;
     for (int month = 1; month <= 12; ++month) {
       for (int day = 0; day <= 31; ++day) {
         const Real d = static_cast<Real>(day), m = static_cast<Real>(month),
@@ -72,13 +61,11 @@ void ExpectEveryWholeDayAlike(int first_year, int last_year, int outer_stride = 
 }
 
 // Every year of the integer fast path, −21067 to 24866 (year 0 included).
-// The Debug builds, whose engine runs several times slower, take every year
-// from −4713 to 9999 and every seventh year beyond (tests/CMakeLists.txt).
 class EveryDayConversion : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryDayConversion, MatchesTheStraightforwardComputation) {
   const testing::YearRange block = testing::BlockOf(testing::kWholeDateYears, GetParam());
-  ExpectEveryWholeDayAlike(block.first, block.last, QV_OUTER_YEAR_STRIDE);
+  ExpectEveryWholeDayAlike(block.first, block.last, quorvantel::testing::TheWalkSample());
 }
 
 INSTANTIATE_TEST_SUITE_P(YearBlocks, EveryDayConversion,

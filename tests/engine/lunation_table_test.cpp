@@ -17,6 +17,7 @@
 #include "engine/lunation_cache.hpp"
 #include "engine/whole_dates.hpp"
 #include "support/wide_printer.hpp"
+#include "support/walk_sample.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -56,7 +57,8 @@ class EveryTabledLunation : public ::testing::TestWithParam<int> {};
 TEST_P(EveryTabledLunation, GivesTheMidnightOfItsNewMoon) {
   const int first = table::kFirst + GetParam() * kLunationsPerBlock;
   const int last = std::min(first + kLunationsPerBlock - 1, table::kLast);
-  ExpectComputedMidnights(first, last, 1);
+  ExpectComputedMidnights(first, last,
+                          static_cast<int>(quorvantel::testing::TheWalkSample().stride));
 }
 
 INSTANTIATE_TEST_SUITE_P(LunationBlocks, EveryTabledLunation, ::testing::Range(0, kLunationBlocks));

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "fault_matchers.hpp"
 #include "support/wide_printer.hpp"
+#include "support/walk_sample.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -135,13 +138,18 @@ TEST(ToIndex, HardCasesRoundAsTheLibraryDoes) {
 // Every float of the accepted range that gives an index, against the
 // library's rounding to nearest even.
 TEST(ToIndex, EveryFloatOfTheRangeRoundsAsTheLibraryDoes) {
-  const auto walk = [](Real from, Real to) {
+  // Every float from `from` to `to` of one sign, by its bit pattern (the
+  // patterns of one sign grow with the magnitude).
+  const quorvantel::testing::WalkSample sample = quorvantel::testing::TheWalkSample();
+  const auto walk = [&sample](Real from, Real to) {
     long differences = 0;
-    for (Real x = from;; x = std::nextafter(x, to)) {
+    const std::uint64_t last = std::bit_cast<std::uint32_t>(to);
+    for (std::uint64_t bits = sample.First(std::bit_cast<std::uint32_t>(from)); bits <= last;
+         bits += sample.stride) {
+      const Real x = std::bit_cast<Real>(static_cast<std::uint32_t>(bits));
       if (ToIndex(x) != std::lrint(x) && ++differences <= 10) {
         ADD_FAILURE() << std::hexfloat << x << ": " << ToIndex(x) << " instead of " << std::lrint(x);
       }
-      if (x == to) break;
     }
   };
   walk(-0.0f, -32768.5f);

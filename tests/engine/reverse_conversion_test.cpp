@@ -7,6 +7,7 @@
 #include "engine/conversion.hpp"
 #include "engine/fault.hpp"
 #include "weekday_printer.hpp"
+#include "support/walk_sample.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -136,9 +137,10 @@ constexpr int kYearsPerPart = 500;
 TEST_P(ReverseRoundTrip, FindsEveryDayOfTheYears) {
   const int first = 1 + GetParam() * kYearsPerPart;
   const int last = std::min(9999, first + kYearsPerPart - 1);
+  const auto stride = static_cast<int>(quorvantel::testing::TheWalkSample().stride);
   long days = 0;
-  EXPECT_EQ(RoundTrip(first, last, 1, &days), "") << "years " << first << " to " << last;
-  EXPECT_GT(days, 365L * (last - first));
+  EXPECT_EQ(RoundTrip(first, last, stride, &days), "") << "years " << first << " to " << last;
+  EXPECT_GT(days, 365L * (last - first) / stride);
 }
 
 INSTANTIATE_TEST_SUITE_P(Years1To9999, ReverseRoundTrip,

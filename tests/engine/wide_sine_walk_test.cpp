@@ -14,6 +14,7 @@
 #if QV_LONG_DOUBLE_IS_X87
 
 #include "sine_reference.hpp"
+#include "support/walk_sample.hpp"
 
 namespace quorvantel::engine {
 namespace {
@@ -25,7 +26,8 @@ class SineWalk : public ::testing::TestWithParam<int> {};
 
 TEST_P(SineWalk, AgreesWithTheReference) {
   const testing::Comparison result = testing::CompareRandomArguments(
-      0x5EED0000 + static_cast<std::uint64_t>(GetParam()), kArgumentsPerBlock);
+      0x5EED0000 + static_cast<std::uint64_t>(GetParam()),
+      static_cast<long>(quorvantel::testing::TheWalkSample().Share(kArgumentsPerBlock)));
   EXPECT_EQ(result.mismatches, 0) << "of " << result.compared;
   RecordProperty("compared", static_cast<int>(result.compared));
   RecordProperty("undecided", static_cast<int>(result.undecided));

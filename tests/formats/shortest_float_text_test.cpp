@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/walk_sample.hpp"
+
 namespace quorvantel::formats {
 namespace {
 
@@ -40,7 +42,8 @@ bool IsNonWholeBelow2To23(float value) {
 // reports the first few differences.
 void ExpectSameOverBits(std::uint32_t first, std::uint32_t last) {
   int differences = 0;
-  for (std::uint64_t bits = first; bits <= last; ++bits) {
+  const quorvantel::testing::WalkSample sample = quorvantel::testing::TheWalkSample();
+  for (std::uint64_t bits = sample.First(first); bits <= last; bits += sample.stride) {
     const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
     if (!std::isfinite(value)) continue;
     const std::string ours = OurText(value);
@@ -136,7 +139,7 @@ struct Walk {
 
 void PrintTo(const Walk& walk, std::ostream* os) { *os << walk.name; }
 
-class ShortestFloatWalk : public testing::TestWithParam<Walk> {};
+class ShortestFloatWalk : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(ShortestFloatWalk, EveryValueAsTheLibraryWritesIt) {
   const Walk& walk = GetParam();
@@ -144,7 +147,8 @@ TEST_P(ShortestFloatWalk, EveryValueAsTheLibraryWritesIt) {
     ExpectSameOverBits(walk.first, walk.last);
     ExpectSameOverBits(walk.first | 0x80000000u, walk.last | 0x80000000u);
   } else {
-    ExpectSameForRandom(walk.seed, 10'000'000, walk.non_whole_only);
+    const auto count = quorvantel::testing::TheWalkSample().Share(10'000'000);
+    ExpectSameForRandom(walk.seed, static_cast<int>(count), walk.non_whole_only);
   }
 }
 
@@ -153,14 +157,14 @@ constexpr std::uint32_t Binade(std::uint32_t exponent_field) { return exponent_f
 
 INSTANTIATE_TEST_SUITE_P(
     ShortestFloatBlocks, ShortestFloatWalk,
-    testing::Values(Walk{"Subnormals", 1, Binade(1) - 1, 0, false},
+    ::testing::Values(Walk{"Subnormals", 1, Binade(1) - 1, 0, false},
                     Walk{"Binade2ToMinus14", Binade(127 - 14), Binade(127 - 13) - 1, 0, false},
                     Walk{"Binade1", Binade(127), Binade(128) - 1, 0, false},
                     Walk{"Binade2To22", Binade(127 + 22), Binade(127 + 23) - 1, 0, false},
                     Walk{"Random1", 0, 0, 1, true}, Walk{"Random2", 0, 0, 2, true},
                     Walk{"Random3", 0, 0, 3, true}, Walk{"Random4", 0, 0, 4, true},
                     Walk{"RandomAnyFinite", 0, 0, 5, false}),
-    [](const testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvantel::formats

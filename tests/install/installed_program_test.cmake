@@ -1,7 +1,7 @@
 # Installs the build tree BUILD_DIR into a fresh prefix under WORK_DIR and
 # runs the installed program as a script would: its formats read back by
 # Python's JSON and CSV readers (PYTHON), the bash completion offering every
-# option the help lists.
+# option the help lists and the values the program lists for each.
 # Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DPYTHON=... -DBASH=... -P installed_program_test.cmake
 foreach(variable BUILD_DIR WORK_DIR PYTHON BASH)
   if(NOT DEFINED ${variable})
@@ -78,19 +78,45 @@ execute_process(COMMAND ${program} --help OUTPUT_VARIABLE help)
 string(REGEX MATCHALL "--[a-z-]+=?" options "${help}")
 list(REMOVE_DUPLICATES options)
 list(REMOVE_ITEM options "--name=")  # "--name=VALUE or --name VALUE" in the help's prose
-execute_process(
-  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=(quorvantel --); COMP_CWORD=1; _quorvantel; echo \"\${COMPREPLY[*]}\""
-  OUTPUT_VARIABLE offered RESULT_VARIABLE status)
+# What the completion offers for the words after the program's name, the
+# last of them being completed, as one line.
+function(completed words variable)
+  list(LENGTH words count)
+  list(JOIN words " " line)
+  execute_process(
+    COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=('${program}' ${line}); COMP_CWORD=${count}; _quorvantel; echo \"\${COMPREPLY[*]}\""
+    OUTPUT_VARIABLE offered)
+  string(STRIP "${offered}" offered)
+  set(${variable} "${offered}" PARENT_SCOPE)
+endfunction()
+
+completed("--" offered)
 foreach(option IN LISTS options)
   string(FIND " ${offered}" " ${option}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the completion does not offer ${option}: ${offered}")
   endif()
 endforeach()
-execute_process(
-  COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=(quorvantel --format = j); COMP_CWORD=3; _quorvantel; echo \"\${COMPREPLY[*]}\""
-  OUTPUT_VARIABLE offered)
-if(NOT offered STREQUAL "json\n")
-  message(FATAL_ERROR "the completion of --format=j offers: ${offered}")
-endif()
+foreach(case "--format;=;j=json" "--names;a=arabic")
+  string(REGEX MATCH "=[^=]*$" expected "${case}")
+  string(REGEX REPLACE "=[^=]*$" "" words "${case}")
+  string(SUBSTRING "${expected}" 1 -1 expected)
+  completed("${words}" offered)
+  if(NOT offered STREQUAL expected)
+    message(FATAL_ERROR "the completion of ${words} offers: ${offered}")
+  endif()
+endforeach()
+# The values completed after each option are the ones the program lists.
+foreach(option format names calendar adjust)
+  execute_process(COMMAND ${program} --choices=${option} OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+  string(STRIP "${listed}" listed)
+  string(REPLACE "\n" " " listed "${listed}")
+  if(NOT status EQUAL 0 OR listed STREQUAL "")
+    message(FATAL_ERROR "--choices=${option} gave (${status}): ${listed}")
+  endif()
+  completed("--${option}=" offered)
+  if(NOT offered STREQUAL listed)
+    message(FATAL_ERROR "the completion of --${option}= offers \"${offered}\", the program lists \"${listed}\"")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})

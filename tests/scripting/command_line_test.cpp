@@ -291,6 +291,18 @@ TEST(CommandLine, QuotesInputSafelyInMessages) {
   const Outcome title = RunWith({"-"}, "\033]0;INJECTED\007x/1/2000\n");
   EXPECT_EQ(title.err, "quorvantel: line 1: \"\\x1b]0;INJECTED\\x07x/1/2000\": Redo from start\n");
 
+  // A zero-width space before a good date is shown, in a refusal, in an
+  // option's message and in the month view's.
+  EXPECT_EQ(RunWith({"-"},
+                    "\xe2\x80\x8b"
+                    "1/1/2000\n")
+                .err,
+            "quorvantel: line 1: \"\\xe2\\x80\\x8b1/1/2000\": Redo from start\n");
+  EXPECT_TRUE(RunWith({"--format=json\xe2\x80\x8b", "1/1/2000"})
+                  .err.starts_with("quorvantel: unknown format \"json\\xe2\\x80\\x8b\" "));
+  EXPECT_EQ(RunWith({"--month", "3/2024\xe2\x80\x8b"}).err,
+            "quorvantel: \"3/2024\\xe2\\x80\\x8b\": Redo from start\n");
+
   const Outcome nul = RunWith({"-"}, std::string("1/1/20\0"
                                                  "00\n1/1/2000\n",
                                                  19));
@@ -352,7 +364,8 @@ TEST(CommandLine, NamesTheReasonAnOutputFails) {
       {"broken pipe", BrokenPipe, "Broken pipe"},
   };
   const std::vector<std::vector<std::string>> commands = {
-      {"1/1/2000", "2/1/2000"}, {"1/1/2000", "x", "y"}, {"-"}, {"--help"}, {"--version"}};
+      {"1/1/2000", "2/1/2000"}, {"1/1/2000", "x", "y"}, {"-"}, {"--help"}, {"--version"},
+      {"--choices=names"}};
   std::string input = "1/1/2000\nx\n";
   for (int line = 0; line < 100000; ++line) input += line % 10 == 0 ? "y\n" : "2/1/2000\n";
   for (const Output& output : outputs) {
@@ -360,15 +373,14 @@ TEST(CommandLine, NamesTheReasonAnOutputFails) {
     for (const std::vector<std::string>& command : commands) {
       std::vector<std::string> arguments = {"quorvantel"};
       arguments.insert(arguments.end(), command.begin(), command.end());
-      std::vector<char*> argv;
-      for (std::string& argument : arguments) argv.push_back(argument.data());
+      std::vector<char*> argv = ArgvOf(arguments);
       std::FILE* in = std::tmpfile();
       std::fwrite(input.data(), 1, input.size(), in);
       std::rewind(in);
       std::FILE* out = output.open();
       ASSERT_NE(out, nullptr) << output.name;
       std::FILE* err = std::tmpfile();
-      EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), in, out, err),
+      EXPECT_EQ(RunCommandLine(static_cast<int>(arguments.size()), argv.data(), in, out, err),
                 kStatusSomeFailed)
           << output.name << ", " << command[0];
       EXPECT_EQ(ReadAll(err), std::string("quorvantel: standard output: ") + output.reason + "\n")

@@ -9,10 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/same_bits.hpp"
+#include "support/walk_sample.hpp"
+
 namespace quorvantel::scripting {
 namespace {
 
-std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+using ::quorvantel::testing::SameBits;
 
 // ReadDateFields and the grammar's reading give the same answer, to the bit
 // of every value and the word of the reason; empty when they do.
@@ -24,9 +27,7 @@ std::string Difference(std::string_view text) {
            std::string(fast.reason) + "\" against ok " + std::to_string(general.ok) + " \"" +
            std::string(general.reason) + "\"";
   }
-  if (fast.ok && (Bits(fast.date.day) != Bits(general.date.day) ||
-                  Bits(fast.date.month) != Bits(general.date.month) ||
-                  Bits(fast.date.year) != Bits(general.date.year))) {
+  if (fast.ok && !SameBits(fast.date, general.date)) {
     return "\"" + std::string(text) + "\": the values differ";
   }
   return {};
@@ -118,7 +119,8 @@ TEST(PlainDateFieldsWalk, EveryFieldValueReadsAsTheGrammarReadsIt) {
     const std::string difference = Difference(text);
     if (!difference.empty() && ++shown <= 10) ADD_FAILURE() << difference;
   };
-  for (std::uint32_t value = 0; value < 10'000'000; ++value) {
+  const quorvantel::testing::WalkSample sample = quorvantel::testing::TheWalkSample();
+  for (std::uint64_t value = sample.First(0); value < 10'000'000; value += sample.stride) {
     const std::string digits = std::to_string(value);
     check(digits + "/" + digits + "/" + digits);
     if (value % 7 == 0) check("00" + digits + "/1/0" + digits);

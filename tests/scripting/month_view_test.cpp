@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/names.hpp"
 #include "scripting/command_line.hpp"
+#include "scripting/run_command_line.hpp"
 #include "support/pseudo_terminal.hpp"
 
 namespace quorvantel::scripting {
@@ -106,6 +108,42 @@ TEST(MonthView, MonthsAcrossTheYearNameBothYears) {
   EXPECT_NE(june.find(" Dhu al-Hijjah 1445 - Muharram 1446\n"), std::string::npos) << june;
 }
 
+TEST(MonthView, NamesMonthsAndWeekdayHeadsFromTheChosenSet) {
+  MonthViewSettings arabic;
+  arabic.names = formats::FindNameSet("arabic");
+  ASSERT_NE(arabic.names, nullptr);
+  // Centred by characters, not by the bytes of their UTF-8; the days as
+  // with any set.
+  std::string in_arabic(kMarch2024);
+  const auto replace = [&](std::string_view from, std::string_view to) {
+    in_arabic.replace(in_arabic.find(from), from.size(), to);
+  };
+  replace("                   March 2024\n", "                   مارس 2024\n");
+  replace("             Sha'ban - Ramadan 1445\n", "               شعبان - رمضان 1445\n");
+  replace("Su     Mo     Tu     We     Th     Fr     Sa\n",
+          "ح      ن      ث      ر      خ      ج      س\n");
+  replace("* 1 Ramadan 1445 = 11 March 2024\n", "* 1 رمضان 1445 = 11 مارس 2024\n");
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", arabic), in_arabic);
+
+  MonthViewSettings latin;
+  latin.names = formats::FindNameSet("latin");
+  ASSERT_NE(latin.names, nullptr);
+  std::string expected(kRamadan1445);
+  expected.replace(expected.find("Su     Mo     Tu     We     Th     Fr     Sa"), 44,
+                   "Ah     It     Th     Ar     Kh     Ju     Sa");
+  EXPECT_EQ(Grid(MonthKind::kHegira, "9/1445", latin), expected);
+
+  // The form's set is the default.
+  MonthViewSettings form;
+  form.names = formats::FindNameSet("form");
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", form), kMarch2024);
+
+  // The command line hands --names to the month view.
+  EXPECT_EQ(RunWith({"--names=arabic", "--month", "3/2024"}).out,
+            Grid(MonthKind::kMiladi, "3/2024", arabic));
+  EXPECT_EQ(RunWith({"--month-hegira=9/1445", "--names", "latin"}).out, expected);
+}
+
 TEST(MonthView, RefusesWhatIsNotAMonthOfTheCoveredYears) {
   const struct {
     MonthKind kind;
@@ -197,9 +235,9 @@ TEST(MonthViewSettings, HighlightOnlyOnATerminalWithoutNoColour) {
 
 // Runs `quorvantel --month MONTH/YEAR` with its output on `out`.
 int RunMonth(const std::string& month, std::FILE* out, std::FILE* err) {
-  std::string program = "quorvantel", option = "--month", value = month;
-  char* argv[] = {program.data(), option.data(), value.data(), nullptr};
-  return RunCommandLine(3, argv, stdin, out, err);
+  std::vector<std::string> arguments = {"quorvantel", "--month", month};
+  std::vector<char*> argv = ArgvOf(arguments);
+  return RunCommandLine(static_cast<int>(arguments.size()), argv.data(), stdin, out, err);
 }
 
 // Everything the master side of `terminal` shows until `end` has come, or
@@ -261,20 +299,8 @@ TEST(MonthViewCommand, TodayIsHighlightedOnATerminalAndNeverInAFile) {
 
 TEST(MonthViewCommand, RefusalsAndTheOptionsItTakesNoneOf) {
   const auto run = [](std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "quorvantel");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status =
-        RunCommandLine(static_cast<int>(arguments.size()), argv.data(), stdin, out, err);
-    std::rewind(err);
-    std::string message(4096, '\0');
-    message.resize(std::fread(message.data(), 1, message.size(), err));
-    std::fclose(out);
-    std::fclose(err);
-    return std::pair{status, message.substr(0, message.find('\n'))};
+    const Outcome outcome = RunWith(std::move(arguments));
+    return std::pair{outcome.status, outcome.err.substr(0, outcome.err.find('\n'))};
   };
   EXPECT_EQ(run({"--month", "13/2024"}),
             std::pair(kStatusSomeFailed,

@@ -57,6 +57,24 @@ const QuoteCase kQuoteCases[] = {
      "\xE2\x81\xA9",
      R"("\xe2\x81\xa6a\xe2\x81\xa9")"},
     {"\xD8\x9C\xE2\x80\x8E\xE2\x80\x8F", R"("\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f")"},
+    // Format characters that cannot be seen: a zero-width space or a
+    // byte-order mark before a good date, a word joiner, a soft hyphen, a
+    // zero-width joiner between letters that stay as they are, tag
+    // characters (four bytes each).
+    {"\xE2\x80\x8B"
+     "1/1/2000",
+     R"("\xe2\x80\x8b1/1/2000")"},
+    {"\xEF\xBB\xBF"
+     "1/1/2000",
+     R"("\xef\xbb\xbf1/1/2000")"},
+    {"1/1\xE2\x81\xA0/2000", R"("1/1\xe2\x81\xa0/2000")"},
+    {"1/1/20\xC2\xAD"
+     "00",
+     R"("1/1/20\xc2\xad00")"},
+    {"\xD8\xB1\xE2\x80\x8D\xD8\xB1", "\"\xD8\xB1\\xe2\\x80\\x8d\xD8\xB1\""},
+    {"\xF3\xA0\x80\x81\xF3\xA0\x81\xA1"
+     "1/1/2000",
+     R"("\xf3\xa0\x80\x81\xf3\xa0\x81\xa11/1/2000")"},
     // Bytes that are not well-formed UTF-8: a stray continuation, a cut
     // sequence, overlong forms, a surrogate, beyond U+10FFFF, invalid leads.
     {"\x80", R"("\x80")"},

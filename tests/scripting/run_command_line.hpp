@@ -26,6 +26,15 @@ inline std::string ReadAll(std::FILE* file) {
   return text;
 }
 
+// The argv of `arguments` (the program's name first), ending in a null
+// pointer; it points into `arguments`, which must outlive it.
+inline std::vector<char*> ArgvOf(std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
 // Called just before and just after the run itself, when the arguments and
 // the files are made and their texts not yet read: a test that counts or
 // fails allocations sees only those of the run.
@@ -40,9 +49,7 @@ inline Outcome RunWith(std::vector<std::string> arguments, std::string_view inpu
                        bool in_memory = false, const BatchSettings& settings = {},
                        AroundRun around = {}) {
   arguments.insert(arguments.begin(), "quorvantel");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgvOf(arguments);
 
   std::string memory(input);
   std::FILE* in;

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/names.hpp"
+#include "formats/output_format.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/line_conversion.hpp"
+#include "scripting/options.hpp"
 #include "scripting/run_command_line.hpp"
 
 namespace quorvantel::scripting {
@@ -147,6 +150,11 @@ TEST(OutputFormats, KeepOneLinePerInputLine) {
             "\xd8\xb1"
             R"(","error":"Redo from start"})"
             "\n");
+  // Format characters as escapes, beyond the first plane as surrogate
+  // pairs: a zero-width space, a byte-order mark, a tag character.
+  EXPECT_EQ(RunWith({"--format=json", "\xe2\x80\x8b\xef\xbb\xbf\xf3\xa0\x80\x81"}).out,
+            R"({"input":"\u200b\ufeff\udb40\udc01","error":"Redo from start"})"
+            "\n");
 }
 
 // Leniently read dates keep their fractions and far years as numbers.
@@ -255,6 +263,117 @@ TEST(OptionSpellings, TheHelpFitsOneScreenAndNamesEveryOption) {
       EXPECT_LE(end - start, 80u) << line.substr(start, end - start);
       start = end + 1;
     }
+  }
+}
+
+// --choices lists the values of an option from where they are defined; the
+// help and the completion read the same lists.
+TEST(Choices, ListTheValuesWhereTheyAreDefined) {
+  const auto lines = [](const std::vector<std::string_view>& names) {
+    std::string text;
+    for (const std::string_view name : names) text += std::string(name) + '\n';
+    return text;
+  };
+  const struct {
+    const char* option;
+    std::string listed;
+  } cases[] = {
+      {"names", lines(formats::NameSetNames())},
+      {"format", lines(formats::OutputFormatNames())},
+      {"adjust", "-3\n-2\n-1\n0\n1\n2\n3\n"},
+      {"calendar", "umm-al-qura\ncivil\nastronomical-icu\n"},
+  };
+  for (const auto& entry : cases) {
+    const Outcome run = RunWith({std::string("--choices=") + entry.option});
+    EXPECT_EQ(run.status, kStatusConverted) << entry.option;
+    EXPECT_EQ(run.out, entry.listed) << entry.option;
+    EXPECT_EQ(run.err, "") << entry.option;
+  }
+  // Every value listed is taken by its option.
+  for (const std::string_view name : formats::NameSetNames()) {
+    EXPECT_EQ(RunWith({"--names=" + std::string(name), "15/3/2024"}).status, kStatusConverted);
+  }
+
+  const std::string help = RunWith({"--help"}).out;
+  EXPECT_NE(
+      help.find("--names=NAMES     form (default), latin or arabic month and weekday names\n"),
+      std::string::npos)
+      << help;
+  EXPECT_NE(help.find("--format=FORMAT   text (default), iso, json or csv\n"), std::string::npos);
+  EXPECT_NE(help.find("an ICU calendar: umm-al-qura, civil, astronomical-icu\n"),
+            std::string::npos);
+}
+
+TEST(Choices, ListEveryOptionOfTheHelp) {
+  const Outcome run = RunWith({"--choices", "options"});
+  ASSERT_EQ(run.status, kStatusConverted);
+  const std::string help = RunWith({"--help"}).out;
+  std::size_t start = 0;
+  int listed = 0;
+  while (start < run.out.size()) {
+    const std::size_t end = run.out.find('\n', start);
+    const std::string option = run.out.substr(start, end - start);
+    // "--format=" stands in the help as "--format=FORMAT".
+    EXPECT_NE(help.find(" " + option), std::string::npos) << option;
+    if (option.rfind("--", 0) == 0) ++listed;
+    start = end + 1;
+  }
+  // One line of the help for each long option: "  -h, --help", "      --version".
+  int help_lines = 0;
+  for (std::size_t at = 0; at != std::string::npos && at < help.size();) {
+    if (help.compare(at, 2, "  ") == 0 && help.find("--", at) == at + 6) ++help_lines;
+    at = help.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  EXPECT_EQ(listed, help_lines);
+  EXPECT_NE(run.out.find("-h\n--help\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n--names=\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n--lenient\n"), std::string::npos);
+}
+
+TEST(Choices, RefuseAnOptionWithoutAList) {
+  for (const char* option : {"--choices=lenient", "--choices=zz", "--choices="}) {
+    const Outcome run = RunWith({option});
+    EXPECT_EQ(run.status, kStatusUsageError) << option;
+    EXPECT_EQ(run.out, "") << option;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+              "quorvantel: --choices \"" + std::string(option).substr(10) +
+                  "\": no list of values (options, format, names, adjust, calendar)\n")
+        << option;
+  }
+}
+
+TEST(OptionHelp, LinesPastTheWidthGoOnUnderTheirText) {
+  const std::string indent(kHelpColumn, ' ');
+  const std::string long_text =
+      "form (default), latin, arabic, french or turkish month and weekday names";
+  const struct {
+    std::string left;
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"      --lenient", "read DATEs", "      --lenient         read DATEs\n"},
+      // Exactly as wide as a line: kept whole.
+      {"  -x", std::string(kHelpWidth - kHelpColumn, 'a'),
+       "  -x" + std::string(kHelpColumn - 4, ' ') + std::string(kHelpWidth - kHelpColumn, 'a') +
+           "\n"},
+      {"      --names=NAMES", long_text,
+       "      --names=NAMES     form (default), latin, arabic, french or turkish month\n" + indent +
+           "and weekday names\n"},
+      // A longer option name moves the text to two blanks after it.
+      {"      --month-hegira=MONTH/YEAR", "a Hegira month as a grid with its Miladi days",
+       "      --month-hegira=MONTH/YEAR  a Hegira month as a grid with its Miladi days\n"},
+      {"      --month-hegira=MONTH/YEAR", long_text,
+       "      --month-hegira=MONTH/YEAR  form (default), latin, arabic, french or\n" + indent +
+           "turkish month and weekday names\n"},
+      // A word longer than the room left is not broken.
+      {"  -x", std::string(100, 'b'),
+       "  -x" + std::string(kHelpColumn - 4, ' ') + std::string(100, 'b') + "\n"},
+  };
+  for (const auto& entry : cases) {
+    std::string help;
+    AppendHelpLine(help, entry.left, entry.text);
+    EXPECT_EQ(help, entry.line) << entry.left;
   }
 }
 

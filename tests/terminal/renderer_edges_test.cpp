@@ -30,9 +30,9 @@ TEST(RendererWithoutAlternateScreen, DrawsOnlyWhatWasWrittenAndBlanksOnlyWhatItD
   FeedUserText(terminal);
   Renderer renderer(kNoAlternateScreen);
   ScreenMemory screen = FreshScreen();
-  Put(screen, 5, 25, "+--------+", 11);
-  Put(screen, 6, 25, "| form   |", 11);
-  Put(screen, 7, 25, "+--------+", 11);
+  PutText(screen, 5, 25, "+--------+", 11);
+  PutText(screen, 6, 25, "| form   |", 11);
+  PutText(screen, 7, 25, "+--------+", 11);
   std::string out;
   renderer.Render(screen, kCursor, out);
   terminal.Feed(out);
@@ -70,7 +70,7 @@ TEST(RendererWithoutAlternateScreen, TheNoticeOfASmallTerminalLeavesTheUsersText
   FeedUserText(terminal);
   Renderer renderer(kNoAlternateScreen);
   ScreenMemory screen = FreshScreen();
-  Put(screen, 5, 25, "form", 14);
+  PutText(screen, 5, 25, "form", 14);
   renderer.SetSize({20, 60});
   std::string out;
   renderer.Render(screen, kCursor, out);
@@ -120,13 +120,13 @@ TEST(Renderer, ATerminalWithoutColoursErasingShapesOrHidingGetsNoneOfThem) {
   EmulatedTerminal terminal(kRows, kColumns);
   FeedUserText(terminal);
   ScreenMemory screen = FreshScreen();
-  Put(screen, 10, 30, "\xC9\xCD\xBB in colour", 0x9E);
+  PutText(screen, 10, 30, "\xC9\xCD\xBB in colour", 0x9E);
   std::string out;
   for (const CursorShape shape :
        {CursorShape::kUnderline, CursorShape::kInsert, CursorShape::kHidden}) {
     renderer.Render(screen, {10, 31, shape}, out);
   }
-  Put(screen, 10, 30, "changed    ", 10);
+  PutText(screen, 10, 30, "changed    ", 10);
   renderer.Render(screen, {10, 31, CursorShape::kUnderline}, out);
   out += renderer.BlankSequence();
   out += renderer.RestoreSequence();

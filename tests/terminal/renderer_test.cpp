@@ -5,17 +5,14 @@
 #include <random>
 #include <string>
 
+#include "support/palette_index.hpp"
 #include "terminal/glyphs.hpp"
 #include "terminal/renderer_test_support.hpp"
 
 namespace quorvantel::terminal {
 namespace {
 
-// The palette index a PC colour shows as: ANSI order, bright ones from 8.
-int PaletteIndex(int pc) {
-  const int ansi = ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
-  return (pc & 8) | ansi;
-}
+using ::quorvantel::testing::PaletteIndex;
 
 // Every shown cell of the emulated terminal against the screen memory.
 void ExpectShows(const EmulatedTerminal& terminal, const ScreenMemory& screen, int rows = kRows,

@@ -20,6 +20,7 @@ using console::kRows;
 using console::ScreenMemory;
 using testing::EmulatedCell;
 using testing::EmulatedTerminal;
+using testing::PutText;
 
 // Every glyph and colour, and a boxed form below them.
 inline ScreenMemory Pattern() {
@@ -38,15 +39,6 @@ inline ScreenMemory FreshScreen() {
     }
   }
   return screen;
-}
-
-inline void Put(ScreenMemory& screen, int row, int column, std::string_view text,
-                std::uint8_t attribute) {
-  for (const char c : text) {
-    screen[CellOffset(row, column)] = static_cast<std::uint8_t>(c);
-    screen[CellOffset(row, column) + 1] = attribute;
-    ++column;
-  }
 }
 
 }  // namespace quorvantel::terminal

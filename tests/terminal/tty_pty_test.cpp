@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/palette_index.hpp"
 #include "terminal/glyphs.hpp"
 #include "tty_driver/pattern.hpp"
 #include "tty_driver/pty_session.hpp"
@@ -29,7 +30,7 @@ PtySession::Environment With(PtySession::Environment environment, const std::str
   return environment;
 }
 
-int PaletteIndex(int pc) { return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+using ::quorvantel::testing::PaletteIndex;
 
 // Starts the driver with the user's text on the screen and the cursor at
 // (7, 3), waits until the pattern is drawn, and has the driver show the

@@ -46,10 +46,12 @@ inline void FillPattern(ScreenMemory& screen) {
   }
 }
 
-inline void PutText(ScreenMemory& screen, int row, int column, std::string_view text) {
+// Writes `text` into the screen memory from (row, column) on, in `attribute`.
+inline void PutText(ScreenMemory& screen, int row, int column, std::string_view text,
+                    std::uint8_t attribute = 7) {
   for (char c : text) {
     screen[CellOffset(row, column)] = static_cast<std::uint8_t>(c);
-    screen[CellOffset(row, column) + 1] = 7;
+    screen[CellOffset(row, column) + 1] = attribute;
     ++column;
   }
 }

@@ -1,6 +1,7 @@
 // The long walks: the random comparisons with the x87 unit at a hundred
 // million operands per operation (ten million in unoptimized or sanitized
-// builds; QV_WIDE_WALK_COUNT sets another count), and every binary32 value
+// builds; QV_WIDE_WALK_COUNT sets another count, a thinned walk takes its
+// share of it), and every binary32 value
 // through both conversions. They take minutes, so they belong with the
 // exhaustive tests; each operation is a test of its own so that they run
 // side by side.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "walks.hpp"
+#include "support/walk_sample.hpp"
 
 #if QV_LONG_DOUBLE_IS_X87
 
@@ -32,9 +34,9 @@ std::uint64_t WalkCount() {
     return std::strtoull(given, nullptr, 10);
   }
 #if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !QV_WIDE_TEST_SANITIZED
-  return 100'000'000;
+  return quorvantel::testing::TheWalkSample().Share(100'000'000);
 #else
-  return 10'000'000;
+  return quorvantel::testing::TheWalkSample().Share(10'000'000);
 #endif
 }
 
@@ -65,9 +67,11 @@ class EveryFloat : public ::testing::TestWithParam<std::uint32_t> {};
 TEST_P(EveryFloat, ConvertsInAndOutAsTheUnitDoes) {
   ASSERT_TRUE(X87RoundsToNearestAt64Bits());
   Mismatches mismatches("every float, block " + std::to_string(GetParam()));
-  const std::uint32_t first = GetParam() << 28;
-  const std::uint32_t last = first | 0x0FFFFFFFu;
-  for (std::uint32_t bits = first;; ++bits) {
+  const std::uint64_t first = std::uint64_t{GetParam()} << 28;
+  const std::uint64_t last = first | 0x0FFFFFFFu;
+  const quorvantel::testing::WalkSample sample = quorvantel::testing::TheWalkSample();
+  for (std::uint64_t step = sample.First(first); step <= last; step += sample.stride) {
+    const auto bits = static_cast<std::uint32_t>(step);
     const auto f = std::bit_cast<float>(bits);
     const Soft in = f;
     // Kept from the compiler's sight, which would take the float back as it
@@ -81,7 +85,6 @@ TEST_P(EveryFloat, ConvertsInAndOutAsTheUnitDoes) {
     if (out != std::bit_cast<std::uint32_t>(static_cast<float>(native))) {
       mismatches.Add("float " + std::to_string(bits) + " went out as " + std::to_string(out));
     }
-    if (bits == last) break;
   }
 }
 
