@@ -70,12 +70,11 @@ void WriteFile(const Bytes& bytes) {
 }
 
 Bytes ReadFile() {
-  std::ifstream in(kFile, std::ios::binary);
-  Bytes bytes;
-  std::array<char, 4096> block;
-  while (in.read(block.data(), block.size()) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), block.begin(), block.begin() + in.gcount());
-  }
+  std::ifstream in(kFile, std::ios::binary | std::ios::ate);
+  Bytes bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  QV_REQUIRE(static_cast<std::size_t>(in.gcount()) == bytes.size());
   return bytes;
 }
 
