@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/lunation_cache.hpp"
 #include "engine/whole_dates.hpp"
@@ -71,6 +73,62 @@ TEST(LunationMemo, BeyondTheTableGivesTheMidnightsOfTheirNewMoons) {
   EXPECT_TRUE(GivesComputedMidnight(memo, (1 << 30) + 1024));
   EXPECT_TRUE(GivesComputedMidnight(memo, -(1 << 30) - 1024));
   EXPECT_EQ(memo.PageCount(), pages);
+}
+
+// The first lunation of the n-th page beyond the table.
+int FarLunation(int page) { return (table::kLast / 512 + 2 + page) * 512; }
+
+TEST(LunationMemo, HoldsAtMostItsPagesAndComputesAGivenUpPageAgain) {
+  LunationCache memo(3);
+  for (int page = 0; page < 10; ++page) {
+    EXPECT_TRUE(GivesComputedMidnight(memo, FarLunation(page) + page)) << "page " << page;
+    EXPECT_EQ(memo.PageCount(), static_cast<std::size_t>(std::min(page + 1, 3)));
+  }
+  // The three used last are held; the others were given up, oldest first.
+  for (int page = 0; page < 10; ++page) EXPECT_EQ(memo.Remembers(FarLunation(page)), page >= 7);
+  // A page used again is the last to go.
+  EXPECT_TRUE(GivesComputedMidnight(memo, FarLunation(7) + 1));
+  EXPECT_TRUE(GivesComputedMidnight(memo, FarLunation(0)));
+  EXPECT_TRUE(memo.Remembers(FarLunation(7)));
+  EXPECT_FALSE(memo.Remembers(FarLunation(8)));
+  // A page given up and made again gives the same bits, the entries asked
+  // before and new ones alike.
+  for (int page = 0; page < 10; ++page) {
+    for (const int offset : {0, page, 511}) {
+      EXPECT_TRUE(GivesComputedMidnight(memo, FarLunation(page) + offset)) << "page " << page;
+    }
+  }
+  EXPECT_EQ(memo.PageCount(), 3u);
+  // Below the table likewise.
+  for (int page = 0; page < 6; ++page) EXPECT_TRUE(GivesComputedMidnight(memo, -FarLunation(page)));
+  EXPECT_EQ(memo.PageCount(), 3u);
+}
+
+TEST(LunationMemo, AllMemosTogetherHoldAtMostTheirTotal) {
+  const std::size_t before = LunationCache::PagesOfAllMemos();
+  constexpr std::size_t kMemos =
+      LunationCache::kPagesOfAllMemos / LunationCache::kMostPagesOfOneMemo + 2;
+  {
+    std::vector<std::unique_ptr<LunationCache>> memos;
+    for (std::size_t made = 0; made < kMemos; ++made) {
+      memos.push_back(std::make_unique<LunationCache>());
+      for (std::size_t page = 0; page < LunationCache::kMostPagesOfOneMemo + 8; ++page) {
+        const int k = -FarLunation(static_cast<int>(page + 1000 * made));
+        if (!GivesComputedMidnight(*memos.back(), k)) ADD_FAILURE() << "memo " << made;
+      }
+      EXPECT_LE(memos.back()->PageCount(), LunationCache::kMostPagesOfOneMemo);
+    }
+    EXPECT_EQ(LunationCache::PagesOfAllMemos(), LunationCache::kPagesOfAllMemos);
+    // The last memo found the total reached: it remembers nothing and still
+    // gives every midnight.
+    EXPECT_EQ(memos.back()->PageCount(), 0u);
+    EXPECT_TRUE(GivesComputedMidnight(*memos.back(), FarLunation(3)));
+    // A page given back by one memo can be taken by another.
+    memos.front().reset();
+    EXPECT_TRUE(GivesComputedMidnight(*memos.back(), FarLunation(3)));
+    EXPECT_EQ(memos.back()->PageCount(), 1u);
+  }
+  EXPECT_EQ(LunationCache::PagesOfAllMemos(), before);
 }
 
 // The bound must hold for every lunation a search can pass, and be close
