@@ -5,14 +5,27 @@
 // character but the tab and the line feed of the results and messages, and
 // no C1 control.
 //
+// However long the input, a run's heap stays under 64 MB at its peak: every
+// buffer of the batch form is bounded (lines, batches, pieces, the memo of
+// new moons), so an input of far dates, each on a memo page of its own, must
+// not make it grow with the input. The heap is counted through the
+// sanitizer's allocation hooks, on every thread; the output is kept in pages
+// mapped apart from the heap, so what is counted is the program's own.
+//
 // The first five bytes choose the direction, the options (the format, the
 // names, --keep-lines, --lenient, --adjust), the workers, the bounds of the
 // batches and pieces, and a short longest line, so that lines too long to
 // take arise in small inputs; the rest is standard input.
 
+#include <sanitizer/allocator_interface.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +37,67 @@ using quorvantel::scripting::BatchSettings;
 
 namespace {
 
+// The heap's live bytes, and the most of them since the peak was last reset.
+std::atomic<long long> live_bytes{0};
+std::atomic<long long> peak_bytes{0};
+
+void CountMalloc(const volatile void* /*memory*/, std::size_t size) {
+  const long long live =
+      live_bytes.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
+  long long peak = peak_bytes.load(std::memory_order_relaxed);
+  while (live > peak && !peak_bytes.compare_exchange_weak(peak, live)) {
+  }
+}
+
+void CountFree(const volatile void* memory) {
+  live_bytes.fetch_sub(
+      static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(memory))));
+}
+
+constexpr long long kMostHeapBytes = 64LL << 20;
+
+// What was written to standard output and standard error, as one stream,
+// kept in pages mapped apart from the heap.
+class MappedText {
+ public:
+  MappedText() = default;
+  MappedText(const MappedText&) = delete;
+  MappedText& operator=(const MappedText&) = delete;
+  ~MappedText() {
+    if (data_ != nullptr) munmap(data_, capacity_);
+  }
+
+  std::string_view view() const { return {data_ == nullptr ? "" : data_, size_}; }
+
+  void Append(const char* bytes, std::size_t size) {
+    if (size_ + size > capacity_) {
+      const std::size_t capacity = std::max<std::size_t>(2 * capacity_, size_ + size + 65536);
+      void* const grown = data_ == nullptr ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                           : mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+      QV_REQUIRE(grown != MAP_FAILED);
+      data_ = static_cast<char*>(grown);
+      capacity_ = capacity;
+    }
+    std::memcpy(data_ + size_, bytes, size);
+    size_ += size;
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+ssize_t TakeWritten(void* text, const char* bytes, std::size_t size) {
+  static_cast<MappedText*>(text)->Append(bytes, size);
+  return static_cast<ssize_t>(size);
+}
+
 struct Outcome {
-  int status;
-  std::string stream;  // standard output and standard error, as one
+  int status = 0;
+  MappedText stream;        // standard output and standard error, as one
+  long long peak_heap = 0;  // above the live bytes before the run
 };
 
 // The option sets the runs choose from.
@@ -41,13 +112,11 @@ const std::vector<std::vector<std::string>> kOptionSets = {
     {"--lenient", "--keep-lines"},
 };
 
-Outcome Run(bool from_hegira, const std::vector<std::string>& options, std::string_view input,
-            const BatchSettings& settings) {
+void Run(bool from_hegira, const std::vector<std::string>& options, std::string_view input,
+         const BatchSettings& settings, Outcome& run) {
   std::string memory(input);
   std::FILE* in = fmemopen(memory.data(), memory.size(), "r");
-  char* written = nullptr;
-  std::size_t size = 0;
-  std::FILE* both = open_memstream(&written, &size);
+  std::FILE* both = fopencookie(&run.stream, "w", {nullptr, TakeWritten, nullptr, nullptr});
   QV_REQUIRE(in != nullptr && both != nullptr);
 
   std::vector<std::string> arguments = {"quorvantel"};
@@ -57,17 +126,16 @@ Outcome Run(bool from_hegira, const std::vector<std::string>& options, std::stri
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  Outcome run;
+  const long long before = live_bytes.load();
+  peak_bytes.store(before);
   run.status = quorvantel::scripting::RunCommandLine(static_cast<int>(arguments.size()),
                                                      argv.data(), in, both, both, settings);
+  run.peak_heap = peak_bytes.load() - before;
   std::fclose(both);
   std::fclose(in);
-  run.stream.assign(written, size);
-  std::free(written);
-  return run;
 }
 
-bool CarriesNoControl(const std::string& stream) {
+bool CarriesNoControl(std::string_view stream) {
   for (std::size_t at = 0; at < stream.size(); ++at) {
     const unsigned char byte = static_cast<unsigned char>(stream[at]);
     if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F) return false;
@@ -80,6 +148,11 @@ bool CarriesNoControl(const std::string& stream) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   quorvantel::fuzzing::InputReader reader(data, size);
@@ -102,10 +175,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   one.workers = 1;
   one.longest_line = several.longest_line;
 
-  const Outcome alone = Run(from_hegira, options, input, one);
-  const Outcome together = Run(from_hegira, options, input, several);
+  Outcome alone;
+  Run(from_hegira, options, input, one, alone);
+  Outcome together;
+  Run(from_hegira, options, input, several, together);
   QV_REQUIRE(alone.status == together.status);
-  QV_REQUIRE(alone.stream == together.stream);
-  QV_REQUIRE(CarriesNoControl(alone.stream));
+  QV_REQUIRE(alone.stream.view() == together.stream.view());
+  QV_REQUIRE(CarriesNoControl(alone.stream.view()));
+  QV_REQUIRE(alone.peak_heap < kMostHeapBytes && together.peak_heap < kMostHeapBytes);
   return 0;
 }

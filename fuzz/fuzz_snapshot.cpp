@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,12 +45,15 @@ struct GuardedScreen {
 };
 
 GuardedScreen PatternScreen() {
-  GuardedScreen guarded{};
-  for (std::size_t i = 0; i < kScreenMemorySize; ++i) {
-    guarded.screen[i] = static_cast<std::uint8_t>((i * 7 + i / 256) & 0xFF);
-  }
-  guarded.guard.fill(kGuardByte);
-  return guarded;
+  static const GuardedScreen pattern = [] {
+    GuardedScreen guarded{};
+    for (std::size_t i = 0; i < kScreenMemorySize; ++i) {
+      guarded.screen[i] = static_cast<std::uint8_t>((i * 7 + i / 256) & 0xFF);
+    }
+    guarded.guard.fill(kGuardByte);
+    return guarded;
+  }();
+  return pattern;
 }
 
 bool GuardIntact(const GuardedScreen& guarded) {
@@ -68,9 +70,38 @@ void WriteFile(const Bytes& bytes) {
 }
 
 Bytes ReadFile() {
-  std::ifstream in(kFile, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(kFile, std::ios::binary | std::ios::ate);
+  Bytes bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  QV_REQUIRE(static_cast<std::size_t>(in.gcount()) == bytes.size());
+  return bytes;
 }
+
+// One scratch directory for the whole run, the current directory while an
+// input is checked; the earlier one comes back afterwards (libFuzzer names
+// its corpus and crash files relative to it). Each input leaves at most the
+// snapshot file there, which goes before the next.
+class InScratchDirectory {
+ public:
+  InScratchDirectory() : previous_(std::filesystem::current_path()) {
+    static const ::quorvantel::testing::ScratchDirectory scratch("qv-fuzz-snapshot");
+    if (scratch.path().empty()) std::abort();
+    std::filesystem::current_path(scratch.path());
+  }
+  InScratchDirectory(const InScratchDirectory&) = delete;
+  InScratchDirectory& operator=(const InScratchDirectory&) = delete;
+  ~InScratchDirectory() {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      QV_REQUIRE(entry.path().filename() == kFile);
+    }
+    std::filesystem::remove(kFile);
+    std::filesystem::current_path(previous_);
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
 
 std::uint16_t WordAt(const Bytes& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
@@ -159,10 +190,7 @@ void CheckSave(const Bytes& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // A fresh current directory for each input; the earlier one comes back
-  // afterwards (libFuzzer names its corpus and crash files relative to it).
-  const ::quorvantel::testing::CurrentScratchDirectory scratch("qv-fuzz-snapshot");
-  if (scratch.path().empty()) std::abort();
+  const InScratchDirectory scratch;
   dialogue::SetSnapshotSegment(dialogue::kColourTextSegment);
   quorvantel::fuzzing::InputReader input(data, size);
   // The first two bytes are the offset to load at, the rest is the file.

@@ -16,7 +16,7 @@ if [ "$build_dir" = build/clang-fuzz ]; then
   cmake --preset clang-fuzz >/dev/null
 else
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DQV_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O2 -g" -DQV_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
 fi
 
 targets=()
@@ -28,12 +28,28 @@ cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/qv-fuzz-run-XXXXXX")
 echo "Fuzzing ${#targets[@]} targets for ${seconds} s each; work directory $work"
 
-# The snapshot reader must see whole snapshot files (16,391 bytes).
+# The snapshot reader must see whole snapshot files (16,391 bytes); the
+# batch form's memory bound shows only with inputs of many lines (1 MiB of
+# far dates outgrows 64 MB when a buffer grows with the input). The engine
+# reads 12 bytes: three floats.
 max_len_of() {
   case "$1" in
     fuzz_snapshot) echo 20000 ;;
+    fuzz_scripting_lines) echo 1048576 ;;
+    fuzz_engine) echo 12 ;;
     *) echo 4096 ;;
   esac
+}
+
+# The snapshot target writes, reads and removes a file for each input: on a
+# file system in memory where there is one, as a journalled disk spends
+# most of the time on it.
+scratch_of() {
+  if [ "$1" = fuzz_snapshot ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    echo /dev/shm
+  else
+    echo "${TMPDIR:-/tmp}"
+  fi
 }
 
 pids=()
@@ -42,7 +58,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/$name/corpus" "$work/$name/crashes"
   cp fuzz/corpus/"$name"/* "$work/$name/corpus/" 2>/dev/null || true
   # -timeout: an input that runs longer than this is a hang and a failure.
-  ASAN_OPTIONS=${ASAN_OPTIONS:-} UBSAN_OPTIONS=print_stacktrace=1 \
+  TMPDIR=$(scratch_of "$target") ASAN_OPTIONS=${ASAN_OPTIONS:-} UBSAN_OPTIONS=print_stacktrace=1 \
     "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -max_len="$(max_len_of "$target")" -print_final_stats=1 \
       -artifact_prefix="$work/$name/crashes/" "$work/$name/corpus" \

@@ -7,15 +7,17 @@ add_executable(qv_tty_driver ${CMAKE_CURRENT_SOURCE_DIR}/tty_driver/tty_driver.c
 target_include_directories(qv_tty_driver PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(qv_tty_driver PRIVATE qv_terminal qv_console qv_engine)
 
-if(TARGET test_terminal)
-  target_link_libraries(test_terminal PRIVATE ${VTERM_LIBRARY})
-  if(UTIL_LIBRARY)
-    target_link_libraries(test_terminal PRIVATE ${UTIL_LIBRARY})
+foreach(target IN ITEMS test_terminal test_terminal_pty)
+  if(NOT TARGET ${target})
+    continue()
   endif()
-  add_dependencies(test_terminal qv_tty_driver)
-  target_compile_definitions(test_terminal PRIVATE
-    QV_TTY_DRIVER="$<TARGET_FILE:qv_tty_driver>")
-endif()
+  target_link_libraries(${target} PRIVATE ${VTERM_LIBRARY})
+  if(UTIL_LIBRARY)
+    target_link_libraries(${target} PRIVATE ${UTIL_LIBRARY})
+  endif()
+  add_dependencies(${target} qv_tty_driver)
+  target_compile_definitions(${target} PRIVATE QV_TTY_DRIVER="$<TARGET_FILE:qv_tty_driver>")
+endforeach()
 
 # A test program that runs the program itself; each *.cpp in tests/<folder>/
 # joins it.
@@ -29,7 +31,7 @@ function(qv_program_tests target folder)
   endif()
   add_dependencies(${target} quorvantel)
   target_compile_definitions(${target} PRIVATE QV_PROGRAM="$<TARGET_FILE:quorvantel>")
-  qv_discover_tests(${target} LABEL pty)
+  qv_discover_tests(${target} pty)
 endfunction()
 
 # The program itself on a pseudo-terminal, seen through libvterm, each run in

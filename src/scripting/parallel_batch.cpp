@@ -7,8 +7,10 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <new>
+
+#include "scripting/address_space.hpp"
+#include "scripting/worker_thread.hpp"
 
 namespace quorvantel::scripting {
 
@@ -49,7 +51,8 @@ struct ParallelBatch::Pool {
   unsigned tickets = 0;    // helpers still to be let go in the round
   unsigned running = 0;    // helpers let go and not yet done
   bool stop = false;
-  std::vector<std::thread> threads;
+  // Made and started one by one; each is waited for when the pool goes.
+  std::vector<std::unique_ptr<WorkerThread>> threads;
 };
 
 void ParallelBatch::Batch::Prepare() {
@@ -68,6 +71,20 @@ void ParallelBatch::Batch::Clear() noexcept {
   failure = nullptr;
 }
 
+std::size_t ParallelBatch::Batch::Footprint() const {
+  std::size_t bytes = text.capacity() + line_ends.capacity() * sizeof(std::size_t) +
+                      pieces.capacity() * sizeof(Piece) + states.capacity() * sizeof(PieceState) +
+                      outputs.capacity() * sizeof(PieceOutput);
+  for (const PieceOutput& output : outputs) {
+    bytes += output.lines.results.capacity() +
+             output.lines.messages.capacity() * sizeof(ConvertedLines::Message);
+    for (const ConvertedLines::Message& message : output.lines.messages) {
+      bytes += message.text.capacity();
+    }
+  }
+  return bytes;
+}
+
 std::size_t ParallelBatch::Batch::Ready() const {
   std::size_t ready = 0;
   while (ready < pieces.size() && states[ready] == PieceState::kDone) ++ready;
@@ -80,6 +97,7 @@ ParallelBatch::ParallelBatch(const ConversionSettings& settings, unsigned worker
     : settings_(settings),
       workers_(std::max(1u, workers)),
       limits_(limits),
+      fitted_(!AddressSpaceLimited()),
       pool_(std::make_unique<Pool>()) {
   limits_.piece_lines = std::max<std::size_t>(1, limits_.piece_lines);
   converters_.push_back(std::make_unique<Worker>(settings_));
@@ -97,7 +115,7 @@ ParallelBatch::~ParallelBatch() {
     pool_->stop = true;
   }
   pool_->wake.notify_all();
-  for (std::thread& thread : pool_->threads) thread.join();
+  pool_->threads.clear();
 }
 
 void ParallelBatch::Add(std::string_view line, unsigned long line_number) {
@@ -200,24 +218,56 @@ void ParallelBatch::WorkerLoop(LineConverter& converter) {
   }
 }
 
-// Starts helpers until there are `wanted`. A thread the system refuses is
-// not an error: the batches go on with the threads there are (with none, the
-// calling thread converts each batch when it needs the results).
+// What a helper takes beside its stack: its converter, whose memo of new
+// moons is the most of it, and what its thread and allocations cost.
+constexpr std::size_t kHelperBytes = 1 << 20;
+// What the calling thread may still need beyond a second batch: messages
+// longer than those seen so far, the stream buffers, the allocator's margins.
+constexpr std::size_t kCallerReserve = 2 << 20;
+
+// `converted` is the first batch of several pieces, converted on the calling
+// thread: the second batch a run with helpers holds takes as much again, with
+// room for the allocator to move buffers as they grow.
+void ParallelBatch::FitWorkers(const Batch& converted) {
+  fitted_ = true;
+  const std::optional<std::size_t> left = AddressSpaceLeft();
+  const std::size_t batch = 2 * converted.Footprint();
+  const std::size_t helper = kHelperBytes + WorkerThread::kStackBytes;
+  std::size_t helpers = 0;
+  if (left && *left > batch + kCallerReserve) helpers = (*left - batch - kCallerReserve) / helper;
+  workers_ = static_cast<unsigned>(1 + std::min<std::size_t>(workers_ - 1, helpers));
+  if (workers_ > 1) ShareOneAllocatorPool();
+}
+
+void ParallelBatch::RunWorker(void* context) {
+  Worker& worker = *static_cast<Worker*>(context);
+  worker.owner->WorkerLoop(worker.converter);
+}
+
+// Starts helpers until there are `wanted`. A helper the system refuses a
+// thread or memory for is not an error: the batches go on with the helpers
+// there are (with none, the calling thread converts each batch when it needs
+// the results).
 void ParallelBatch::StartWorkers(std::size_t wanted) {
   Pool& pool = *pool_;
   while (pool.threads.size() < wanted) {
     // Each helper is given its converter: the list of converters grows while
     // the helpers already started run.
     const std::size_t worker = pool.threads.size() + 1;
-    if (converters_.size() <= worker) converters_.push_back(std::make_unique<Worker>(settings_));
-    LineConverter& converter = converters_[worker]->converter;
     try {
-      pool.threads.emplace_back(&ParallelBatch::WorkerLoop, this, std::ref(converter));
-      ++threads_started_;
-    } catch (const std::system_error&) {
+      if (converters_.size() <= worker) converters_.push_back(std::make_unique<Worker>(settings_));
+      pool.threads.push_back(std::make_unique<WorkerThread>());
+    } catch (const std::bad_alloc&) {
       workers_ = static_cast<unsigned>(worker);
       return;
     }
+    converters_[worker]->owner = this;
+    if (!pool.threads.back()->Start(&ParallelBatch::RunWorker, converters_[worker].get())) {
+      pool.threads.pop_back();
+      workers_ = static_cast<unsigned>(worker);
+      return;
+    }
+    ++threads_started_;
   }
 }
 

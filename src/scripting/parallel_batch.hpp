@@ -11,7 +11,9 @@
 // handed on in the order of the pieces. The workers are started the first
 // time a batch has more than one piece and live as long as the object; a
 // batch of one piece with nothing else under way is converted on the calling
-// thread alone, so small inputs start no thread.
+// thread alone, so small inputs start no thread. A helper that cannot be
+// made (no thread, no memory for its converter, no room for it in a limited
+// address space) is not an error: the batches go on with those there are.
 
 #include <array>
 #include <atomic>
@@ -71,8 +73,9 @@ class ParallelBatch {
   void Convert(Emit&& emit) {
     Unstage();
     if (filling_->line_ends.empty()) return;
-    if (in_flight_ == nullptr && (workers_ == 1 || filling_->pieces.size() == 1)) {
+    if (in_flight_ == nullptr && (workers_ == 1 || filling_->pieces.size() == 1 || !fitted_)) {
       ConvertHere(*filling_);
+      if (!fitted_ && filling_->pieces.size() > 1) FitWorkers(*filling_);
       return EmitAndClear(*filling_, emit);
     }
     Batch* const done = in_flight_ != nullptr ? WaitForInFlight() : nullptr;
@@ -111,6 +114,7 @@ class ParallelBatch {
   struct alignas(64) Worker {
     explicit Worker(const ConversionSettings& settings) : converter(settings) {}
     LineConverter converter;
+    ParallelBatch* owner = nullptr;  // of a helper's thread
   };
   struct Batch {
     std::string text;
@@ -127,6 +131,8 @@ class ParallelBatch {
 
     void Prepare();
     void Clear() noexcept;
+    // The bytes its buffers take, the results of its lines included.
+    std::size_t Footprint() const;
     // The pieces whose results are complete, in order, and the one that
     // failed part-way after them.
     std::size_t Ready() const;
@@ -150,7 +156,9 @@ class ParallelBatch {
   void ConvertHere(Batch& batch);
   void Launch(Batch& batch);
   Batch* WaitForInFlight();
+  void FitWorkers(const Batch& converted);
   void StartWorkers(std::size_t wanted);
+  static void RunWorker(void* worker);
   void WorkerLoop(LineConverter& converter);
   void ConvertClaimedPieces(LineConverter& converter, Batch& batch);
   void ConvertPiece(LineConverter& converter, Batch& batch, std::size_t piece);
@@ -170,6 +178,10 @@ class ParallelBatch {
   // One converter per worker, the calling thread's first.
   std::vector<std::unique_ptr<Worker>> converters_;
   unsigned threads_started_ = 0;
+  // Under a limit of the address space the first batch of several pieces is
+  // converted on the calling thread alone, and the workers are then held to
+  // the number that fit in what is left beside a second such batch.
+  bool fitted_;
   std::unique_ptr<Pool> pool_;
 };
 

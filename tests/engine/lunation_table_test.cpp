@@ -11,55 +11,24 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/lunation_cache.hpp"
 #include "engine/whole_dates.hpp"
 #include "support/wide_printer.hpp"
 #include "support/walk_sample.hpp"
 
+#include "engine/lunation_checks.hpp"
+
 namespace quorvantel::engine {
 namespace {
 
 namespace table = lunation_table;
 
-Real ComputedMidnight(Real k) {
-  const NewMoon moon = NewMoonOfLunation(k, CenturiesOfLunation(k));
-  return MidnightOfNewMoon(moon.whole_day, moon.fraction);
-}
-
-// The midnight the memo gives for lunation k, asked as an int and as a Real,
-// is the computed one, bit for bit.
-bool GivesComputedMidnight(LunationCache& memo, int k) {
-  const Real lunation = static_cast<Real>(k);
-  const std::uint32_t computed = std::bit_cast<std::uint32_t>(ComputedMidnight(lunation));
-  return std::bit_cast<std::uint32_t>(memo.MidnightOf(k)) == computed &&
-         std::bit_cast<std::uint32_t>(memo.MidnightOf(lunation)) == computed;
-}
-
-void ExpectComputedMidnights(int first, int last, int stride) {
-  LunationCache memo;
-  int failures = 0;
-  for (int k = first; k <= last; k += stride) {
-    if (!GivesComputedMidnight(memo, k) && ++failures <= 10) ADD_FAILURE() << "lunation " << k;
-  }
-  EXPECT_EQ(failures, 0);
-  EXPECT_EQ(memo.PageCount(), 0u) << "the table holds these lunations";
-}
-
-// Every lunation of the table, in blocks the test runner can run side by side.
-constexpr int kLunationsPerBlock = 20000;
-constexpr int kLunationBlocks = (table::kLast - table::kFirst) / kLunationsPerBlock + 1;
-
-class EveryTabledLunation : public ::testing::TestWithParam<int> {};
-
-TEST_P(EveryTabledLunation, GivesTheMidnightOfItsNewMoon) {
-  const int first = table::kFirst + GetParam() * kLunationsPerBlock;
-  const int last = std::min(first + kLunationsPerBlock - 1, table::kLast);
-  ExpectComputedMidnights(first, last,
-                          static_cast<int>(quorvantel::testing::TheWalkSample().stride));
-}
-
-INSTANTIATE_TEST_SUITE_P(LunationBlocks, EveryTabledLunation, ::testing::Range(0, kLunationBlocks));
+using testing::ComputedMidnight;
+using testing::GivesComputedMidnight;
+using testing::ExpectComputedMidnights;
 
 TEST(LunationTable, SampledLunationsGiveTheMidnightsOfTheirNewMoons) {
   // A stride prime to the 30 lunations of a word visits every place in one.
@@ -104,6 +73,62 @@ TEST(LunationMemo, BeyondTheTableGivesTheMidnightsOfTheirNewMoons) {
   EXPECT_TRUE(GivesComputedMidnight(memo, (1 << 30) + 1024));
   EXPECT_TRUE(GivesComputedMidnight(memo, -(1 << 30) - 1024));
   EXPECT_EQ(memo.PageCount(), pages);
+}
+
+// The first lunation of the n-th page beyond the table.
+int FarLunation(int page) { return (table::kLast / 512 + 2 + page) * 512; }
+
+TEST(LunationMemo, HoldsAtMostItsPagesAndComputesAGivenUpPageAgain) {
+  LunationCache memo(3);
+  for (int page = 0; page < 10; ++page) {
+    EXPECT_TRUE(GivesComputedMidnight(memo, FarLunation(page) + page)) << "page " << page;
+    EXPECT_EQ(memo.PageCount(), static_cast<std::size_t>(std::min(page + 1, 3)));
+  }
+  // The three used last are held; the others were given up, oldest first.
+  for (int page = 0; page < 10; ++page) EXPECT_EQ(memo.Remembers(FarLunation(page)), page >= 7);
+  // A page used again is the last to go.
+  EXPECT_TRUE(GivesComputedMidnight(memo, FarLunation(7) + 1));
+  EXPECT_TRUE(GivesComputedMidnight(memo, FarLunation(0)));
+  EXPECT_TRUE(memo.Remembers(FarLunation(7)));
+  EXPECT_FALSE(memo.Remembers(FarLunation(8)));
+  // A page given up and made again gives the same bits, the entries asked
+  // before and new ones alike.
+  for (int page = 0; page < 10; ++page) {
+    for (const int offset : {0, page, 511}) {
+      EXPECT_TRUE(GivesComputedMidnight(memo, FarLunation(page) + offset)) << "page " << page;
+    }
+  }
+  EXPECT_EQ(memo.PageCount(), 3u);
+  // Below the table likewise.
+  for (int page = 0; page < 6; ++page) EXPECT_TRUE(GivesComputedMidnight(memo, -FarLunation(page)));
+  EXPECT_EQ(memo.PageCount(), 3u);
+}
+
+TEST(LunationMemo, AllMemosTogetherHoldAtMostTheirTotal) {
+  const std::size_t before = LunationCache::PagesOfAllMemos();
+  constexpr std::size_t kMemos =
+      LunationCache::kPagesOfAllMemos / LunationCache::kMostPagesOfOneMemo + 2;
+  {
+    std::vector<std::unique_ptr<LunationCache>> memos;
+    for (std::size_t made = 0; made < kMemos; ++made) {
+      memos.push_back(std::make_unique<LunationCache>());
+      for (std::size_t page = 0; page < LunationCache::kMostPagesOfOneMemo + 8; ++page) {
+        const int k = -FarLunation(static_cast<int>(page + 1000 * made));
+        if (!GivesComputedMidnight(*memos.back(), k)) ADD_FAILURE() << "memo " << made;
+      }
+      EXPECT_LE(memos.back()->PageCount(), LunationCache::kMostPagesOfOneMemo);
+    }
+    EXPECT_EQ(LunationCache::PagesOfAllMemos(), LunationCache::kPagesOfAllMemos);
+    // The last memo found the total reached: it remembers nothing and still
+    // gives every midnight.
+    EXPECT_EQ(memos.back()->PageCount(), 0u);
+    EXPECT_TRUE(GivesComputedMidnight(*memos.back(), FarLunation(3)));
+    // A page given back by one memo can be taken by another.
+    memos.front().reset();
+    EXPECT_TRUE(GivesComputedMidnight(*memos.back(), FarLunation(3)));
+    EXPECT_EQ(memos.back()->PageCount(), 1u);
+  }
+  EXPECT_EQ(LunationCache::PagesOfAllMemos(), before);
 }
 
 // The bound must hold for every lunation a search can pass, and be close

@@ -11,10 +11,13 @@
 
 #include "engine/calendar.hpp"
 #include "weekday_printer.hpp"
-#include "support/walk_sample.hpp"
+
+#include "engine/weekday_checks.hpp"
 
 namespace quorvantel::engine {
 namespace {
+
+using testing::CountDifferences;
 
 TEST(WeekdayTable, HoldsTheNamesInEntriesOneToSeven) {
   WeekdayTable table;
@@ -80,23 +83,6 @@ TEST(WeekdayOf, AJulianDateThatIsNoNumberOverflows) {
   }
 }
 
-// WeekdayOf picks the weekday of a midnight below 2^23 in magnitude straight
-// from ⌊JD⌋ mod 7; it must be the week arithmetic's weekday for every one of
-// them, and every other Julian date must take the arithmetic.
-std::size_t CountDifferences(const std::vector<Real>& julian_dates) {
-  std::size_t differences = 0;
-  for (const Real julian_date : julian_dates) {
-    const Weekday fast = WeekdayOf(julian_date);
-    const Weekday general = GeneralWeekdayOf(julian_date);
-    if (fast != general && ++differences <= 10) {
-      ADD_FAILURE() << "JD " << julian_date << " (bits "
-                    << std::bit_cast<std::uint32_t>(julian_date) << "): " << static_cast<int>(fast)
-                    << " against " << static_cast<int>(general);
-    }
-  }
-  return differences;
-}
-
 TEST(WeekdayOfMidnights, SampledJulianDatesGiveTheArithmeticsWeekday) {
   std::vector<Real> julian_dates;
   for (int day = -3000; day <= 3000; ++day) julian_dates.push_back(static_cast<Real>(day) + 0.5f);
@@ -117,21 +103,6 @@ TEST(WeekdayOfMidnights, SampledJulianDatesGiveTheArithmeticsWeekday) {
     julian_dates.push_back(-odd);
   }
   EXPECT_EQ(CountDifferences(julian_dates), 0u);
-}
-
-TEST(WeekdayOfMidnights, EveryMidnightBelowTwoToTheTwentyThird) {
-  std::vector<Real> julian_dates;
-  julian_dates.reserve(1 << 20);
-  const quorvantel::testing::WalkSample sample = quorvantel::testing::TheWalkSample();
-  std::size_t differences = 0;
-  for (std::int32_t start = -8'388'608; start < 8'388'608; start += 1 << 20) {
-    julian_dates.clear();
-    for (std::int32_t day = start; day < start + (1 << 20); ++day) {
-      if (sample.Takes(day)) julian_dates.push_back(static_cast<Real>(day) + 0.5f);
-    }
-    differences += CountDifferences(julian_dates);
-  }
-  EXPECT_EQ(differences, 0u);
 }
 
 }  // namespace

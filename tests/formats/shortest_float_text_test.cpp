@@ -13,63 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "support/walk_sample.hpp"
+#include "formats/shortest_float_checks.hpp"
 
 namespace quorvantel::formats {
 namespace {
 
-// The C++ library's shortest text of a float, which the formatter must equal
-// byte for byte.
-std::string LibraryText(float value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-std::string OurText(float value) {
-  std::string out;
-  AppendShortestFloatText(out, value);
-  return out;
-}
-
-// The values AppendNumber hands over: finite and not whole, which below 2^23
-// is every float with a fraction.
-bool IsNonWholeBelow2To23(float value) {
-  return std::isfinite(value) && std::fabs(value) < 0x1p23f && value != std::trunc(value);
-}
-
-// Compares the formatter with the library over a range of bit patterns and
-// reports the first few differences.
-void ExpectSameOverBits(std::uint32_t first, std::uint32_t last) {
-  int differences = 0;
-  const quorvantel::testing::WalkSample sample = quorvantel::testing::TheWalkSample();
-  for (std::uint64_t bits = sample.First(first); bits <= last; bits += sample.stride) {
-    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-    if (!std::isfinite(value)) continue;
-    const std::string ours = OurText(value);
-    const std::string library = LibraryText(value);
-    if (ours != library) {
-      ADD_FAILURE() << std::hexfloat << value << ": " << ours << " instead of " << library;
-      if (++differences == 10) return;
-    }
-  }
-}
-
-void ExpectSameForRandom(std::uint32_t seed, int count, bool non_whole_only) {
-  std::mt19937 generator(seed);
-  int differences = 0;
-  for (int done = 0; done < count;) {
-    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(generator()));
-    if (!std::isfinite(value) || (non_whole_only && !IsNonWholeBelow2To23(value))) continue;
-    ++done;
-    const std::string ours = OurText(value);
-    const std::string library = LibraryText(value);
-    if (ours != library) {
-      ADD_FAILURE() << std::hexfloat << value << ": " << ours << " instead of " << library;
-      if (++differences == 10) return;
-    }
-  }
-}
+using testing::LibraryText;
+using testing::OurText;
+using testing::ExpectSameForRandom;
 
 TEST(ShortestFloatText, HardCasesAsTheLibraryWritesThem) {
   std::vector<float> values = {0.1f, 0.5f, 1.5f, 2.5f, 0.2f, 0.3f, 1e-45f, 1e-4f, 1.5e-7f,
@@ -124,47 +75,6 @@ TEST(ShortestFloatText, AppendsToWhatTheTextHolds) {
   AppendShortestFloatText(out, 0.25f);
   EXPECT_EQ(out, "x=0.25");
 }
-
-// The long walks: every float of a few binades (positive and negative), the
-// subnormals, the binade of 1e-4 where the style changes, [1, 2) and the
-// last binade with fractions below 2^23; then fifty million random floats,
-// most of them non-whole and below 2^23, the rest any finite float.
-struct Walk {
-  const char* name;
-  std::uint32_t first;
-  std::uint32_t last;  // zero: random values
-  std::uint32_t seed;
-  bool non_whole_only;
-};
-
-void PrintTo(const Walk& walk, std::ostream* os) { *os << walk.name; }
-
-class ShortestFloatWalk : public ::testing::TestWithParam<Walk> {};
-
-TEST_P(ShortestFloatWalk, EveryValueAsTheLibraryWritesIt) {
-  const Walk& walk = GetParam();
-  if (walk.last != 0) {
-    ExpectSameOverBits(walk.first, walk.last);
-    ExpectSameOverBits(walk.first | 0x80000000u, walk.last | 0x80000000u);
-  } else {
-    const auto count = quorvantel::testing::TheWalkSample().Share(10'000'000);
-    ExpectSameForRandom(walk.seed, static_cast<int>(count), walk.non_whole_only);
-  }
-}
-
-// Bit patterns of binades: exponent field e holds [2^(e−127), 2^(e−126)).
-constexpr std::uint32_t Binade(std::uint32_t exponent_field) { return exponent_field << 23; }
-
-INSTANTIATE_TEST_SUITE_P(
-    ShortestFloatBlocks, ShortestFloatWalk,
-    ::testing::Values(Walk{"Subnormals", 1, Binade(1) - 1, 0, false},
-                    Walk{"Binade2ToMinus14", Binade(127 - 14), Binade(127 - 13) - 1, 0, false},
-                    Walk{"Binade1", Binade(127), Binade(128) - 1, 0, false},
-                    Walk{"Binade2To22", Binade(127 + 22), Binade(127 + 23) - 1, 0, false},
-                    Walk{"Random1", 0, 0, 1, true}, Walk{"Random2", 0, 0, 2, true},
-                    Walk{"Random3", 0, 0, 3, true}, Walk{"Random4", 0, 0, 4, true},
-                    Walk{"RandomAnyFinite", 0, 0, 5, false}),
-    [](const ::testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvantel::formats

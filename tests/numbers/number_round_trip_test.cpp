@@ -16,18 +16,12 @@
 #include "numbers/number_reading.hpp"
 #include "numbers/number_text.hpp"
 
+#include "numbers/shown_differently.hpp"
+
 namespace quorvantel::numbers {
 namespace {
 
-// The floats just above the ones nearest to 10^-38 and 10^28 are shown as
-// 1E-38 and 1E+28, which read back as the nearest floats, shown 9.999999E-39
-// and 9.999999E+27: those powers of ten lie almost halfway between two floats.
-// A run over all 2^32 bit patterns found no other float whose text, read
-// back, is shown differently.
-const std::set<std::uint32_t> kShownDifferentlyAfterReading = {
-    0x006CE3EFu, 0x006CE3F0u, 0x006CE3F1u, 0x006CE3F2u,
-    0x6E013F3Au, 0x6E013F3Bu, 0x6E013F3Cu, 0x6E013F3Du,
-};
+using testing::kShownDifferentlyAfterReading;
 
 TEST(NumberRoundTrip, PowersOfTenNearlyHalfwayBetweenFloats) {
   for (std::uint32_t magnitude : kShownDifferentlyAfterReading) {
@@ -44,44 +38,6 @@ TEST(NumberRoundTrip, PowersOfTenNearlyHalfwayBetweenFloats) {
                 std::string(sign != 0 ? "-" : "") + (small ? "9.999999E-39" : "9.999999E+27"));
     }
   }
-}
-
-TEST(NumberRoundTrip, EveryShownFiniteValueReadsBackAndIsShownTheSame) {
-  std::vector<std::uint32_t> patterns(kShownDifferentlyAfterReading.begin(),
-                                      kShownDifferentlyAfterReading.end());
-  std::mt19937 random(11);
-  for (int i = 0; i < 200000; ++i) patterns.push_back(static_cast<std::uint32_t>(random()));
-  int failures = 0;
-  for (std::uint32_t bits : patterns) {
-    if (((bits >> 23) & 0xFFu) == 0xFFu) continue;
-    const std::string text = NumberText(std::bit_cast<float>(bits));
-    const NumberReading reading = NumberFromLine(text);
-    const bool exception = kShownDifferentlyAfterReading.contains(bits & 0x7FFFFFFFu);
-    const bool same =
-        reading.outcome == ReadOutcome::kNumber && (NumberText(reading.value) == text) != exception;
-    if (!same && ++failures <= 10)
-      ADD_FAILURE() << std::hex << bits << " shown as \"" << text << "\"";
-  }
-  EXPECT_EQ(failures, 0);
-}
-
-TEST(NumberRoundTrip, SevenDigitEntriesComeBackToTheSameFloat) {
-  std::mt19937 random(12);
-  std::uniform_int_distribution<int> digits(1, 9999999);
-  std::uniform_int_distribution<int> power(-51, 31);
-  int failures = 0;
-  for (int i = 0; i < 100000; ++i) {
-    const std::string typed = std::to_string(digits(random)) + "E" + std::to_string(power(random));
-    const NumberReading entry = NumberFromLine(typed);
-    ASSERT_EQ(entry.outcome, ReadOutcome::kNumber) << typed;
-    const std::string text = NumberText(entry.value);
-    const NumberReading again = NumberFromLine(text);
-    const bool same =
-        again.outcome == ReadOutcome::kNumber &&
-        std::bit_cast<std::uint32_t>(again.value) == std::bit_cast<std::uint32_t>(entry.value);
-    if (!same && ++failures <= 10) ADD_FAILURE() << typed << " shown as \"" << text << "\"";
-  }
-  EXPECT_EQ(failures, 0);
 }
 
 TEST(NumberRoundTrip, SpecialTextsAreNotNumbers) {

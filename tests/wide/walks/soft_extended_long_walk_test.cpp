@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "walks.hpp"
+#include "wide/walks.hpp"
 #include "support/walk_sample.hpp"
 
 #if QV_LONG_DOUBLE_IS_X87

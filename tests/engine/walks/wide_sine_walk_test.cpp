@@ -13,7 +13,7 @@
 // engine computes in.
 #if QV_LONG_DOUBLE_IS_X87
 
-#include "sine_reference.hpp"
+#include "engine/sine_reference.hpp"
 #include "support/walk_sample.hpp"
 
 namespace quorvantel::engine {

@@ -10,7 +10,7 @@
 
 #include "engine/calendar.hpp"
 #include "engine/weekday.hpp"
-#include "fault_matchers.hpp"
+#include "engine/fault_matchers.hpp"
 
 namespace quorvantel::engine {
 namespace {
