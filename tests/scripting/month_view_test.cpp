@@ -225,14 +225,9 @@ TEST(MonthView, FollowsTheAdjustmentAndTheCalendar) {
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
   };
-  replace(march,
-          "                                    1 21   2 22\n"
-          " 3 23   4 24   5 25   6 26   7 27   8 28   9 29\n"
-          "10 30  11  1* 12  2  13  3  14  4  15  5  16  6\n"
-          "17  7  18  8  19  9  20 10  21 11  22 12  23 13\n"
-          "24 14  25 15  26 16  27 17  28 18  29 19  30 20\n"
-          "31 21\n"
-          "* 1 Ramadan 1445 = 11 March 2024\n",
+  // Every week of the grid and its legend.
+  const std::string_view weeks = kMarch2024.substr(kMarch2024.find("Sa\n") + 3);
+  replace(march, weeks,
           "                                    1 20   2 21\n"
           " 3 22   4 23   5 24   6 25   7 26   8 27   9 28\n"
           "10 29  11 30  12  1* 13  2  14  3  15  4  16  5\n"
