@@ -33,8 +33,8 @@ WholeDate MonthRolledOver(WholeDate date, bool historical) {
 }
 
 bool WithinWidestYears(const WholeDate& date) {
-  return date.year >= -kWidestYear && date.year <= kWidestYear &&
-         date.month >= -12 * kWidestYear && date.month <= 12 * kWidestYear;
+  return date.year >= -kWidestYear && date.year <= kWidestYear && date.month >= -12 * kWidestYear &&
+         date.month <= 12 * kWidestYear;
 }
 
 engine::Conversion ConversionOf(int days, const WholeDate& hegira) {
@@ -80,9 +80,10 @@ CalendarReading CalendarConversion::HegiraOf(HegiraCalendar& calendar, int days)
 std::string_view CalendarConversion::Convert(const engine::DateTriple& date,
                                              std::vector<engine::Conversion>& found) {
   HegiraCalendar& calendar =
-      chosen_ != nullptr ? *chosen_ : *compared_[static_cast<std::size_t>(
-                                          std::find(Calendars().begin(), Calendars().end(), entry_) -
-                                          Calendars().begin())];
+      chosen_ != nullptr
+          ? *chosen_
+          : *compared_[static_cast<std::size_t>(
+                std::find(Calendars().begin(), Calendars().end(), entry_) - Calendars().begin())];
   const YearRange years = Taken(*entry_);
   const auto outside = [&](int days) {
     return days < engine::DaysFromMiladi({1, 1, years.first}) ||
@@ -103,10 +104,10 @@ std::string_view CalendarConversion::Convert(const engine::DateTriple& date,
     // A real day is counted as it is (across the days of October 1582 that
     // do not exist too); leniently, other fields from day 1 of their month.
     const WholeDate first = MonthRolledOver({1, whole->month, whole->year}, true);
-    const long long counted = engine::IsMiladiDay(*whole)
-                                  ? engine::DaysFromMiladi(*whole)
-                                  : static_cast<long long>(engine::DaysFromMiladi(first)) +
-                                        whole->day - 1;
+    const long long counted =
+        engine::IsMiladiDay(*whole)
+            ? engine::DaysFromMiladi(*whole)
+            : static_cast<long long>(engine::DaysFromMiladi(first)) + whole->day - 1;
     const int days = static_cast<int>(counted);
     if (counted != days || outside(days)) {
       reason_ = "the day is outside the years " + years_text();
@@ -118,8 +119,8 @@ std::string_view CalendarConversion::Convert(const engine::DateTriple& date,
     return {};
   }
   // Leniently, day 1 of the rolled-over month and the days after it.
-  const WholeDate asked = settings_.lenient ? MonthRolledOver({1, whole->month, whole->year}, false)
-                                            : *whole;
+  const WholeDate asked =
+      settings_.lenient ? MonthRolledOver({1, whole->month, whole->year}, false) : *whole;
   const CalendarReading miladi = calendar.MiladiOf(asked);
   if (!miladi.ok) return miladi.reason;
   const long long counted = static_cast<long long>(engine::DaysFromMiladi(miladi.date)) +

@@ -34,7 +34,7 @@ using WholeDate = engine::CivilDate;
 
 struct CalendarReading {
   bool ok = false;
-  WholeDate date{};  // the Hegira date (HegiraOf) or the Miladi date (MiladiOf)
+  WholeDate date{};         // the Hegira date (HegiraOf) or the Miladi date (MiladiOf)
   std::string_view reason;  // why there is no date, when not ok
 };
 

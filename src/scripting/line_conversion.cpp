@@ -50,7 +50,8 @@ engine::MiladiDate LocalToday() {
 }
 
 LineConverter::LineConverter(const ConversionSettings& settings) : settings_(settings) {
-  if (settings.compare || (settings.calendar != nullptr && settings.calendar != &DefaultCalendar())) {
+  if (settings.compare ||
+      (settings.calendar != nullptr && settings.calendar != &DefaultCalendar())) {
     calendars_ = std::make_unique<CalendarConversion>(settings);
   }
 }
@@ -136,8 +137,7 @@ void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long
                                             ConvertedLines& into) {
   const bool to_hegira = settings_.direction == Direction::kToHegira;
   // The reckoning converts its own dates, as when it is alone.
-  const bool reckoning =
-      settings_.calendar == nullptr || settings_.calendar == &DefaultCalendar();
+  const bool reckoning = settings_.calendar == nullptr || settings_.calendar == &DefaultCalendar();
   engine::DateTriple date;
   found_.clear();
   try {

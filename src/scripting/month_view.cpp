@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
-#include <ctime>
 #include <vector>
 
 #include "engine/civil_days.hpp"
@@ -95,7 +95,8 @@ class DayWalk {
       : settings_(settings),
         calendar_(settings.calendar->make(settings.icu_library != nullptr ? settings.icu_library
                                                                           : kIcuLibrary)) {
-    const YearRange years = settings.lenient ? settings.calendar->converted : settings.calendar->sound;
+    const YearRange years =
+        settings.lenient ? settings.calendar->converted : settings.calendar->sound;
     outside_ = "outside the years " + std::to_string(years.first) + "..." +
                std::to_string(years.last) + " where " + std::string(settings.calendar->name) +
                (settings.lenient ? " converts" : "'s dates are sound (--lenient shows more)");
@@ -104,7 +105,10 @@ class DayWalk {
   std::string problem() const { return calendar_->problem(); }
 
   Day At(int days) {
-    Day day{engine::MiladiFromDays(days), {}, static_cast<engine::Weekday>(engine::WeekdayOfDays(days) + 1), {}};
+    Day day{engine::MiladiFromDays(days),
+            {},
+            static_cast<engine::Weekday>(engine::WeekdayOfDays(days) + 1),
+            {}};
     const YearRange years =
         settings_.lenient ? settings_.calendar->converted : settings_.calendar->sound;
     if (day.miladi.year < 1 || day.miladi.year > 9999) {
@@ -321,8 +325,9 @@ std::vector<Day> DaysOfMonth(MonthKind kind, std::string_view month_year,
     reason = asked.reason;
     return {};
   }
-  std::vector<Day> days = kind == MonthKind::kMiladi ? walk.MiladiMonth(asked.month, asked.year)
-                                                     : walk.HegiraMonth(asked.month, asked.year, reason);
+  std::vector<Day> days = kind == MonthKind::kMiladi
+                              ? walk.MiladiMonth(asked.month, asked.year)
+                              : walk.HegiraMonth(asked.month, asked.year, reason);
   if (days.empty() && reason.empty()) reason = NoDays(settings);
   return days;
 }

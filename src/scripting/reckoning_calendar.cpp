@@ -50,14 +50,13 @@ class Reckoning final : public HegiraCalendar {
 }  // namespace
 
 const CalendarEntry& ReckoningCalendar() {
-  static const CalendarEntry entry{"quorvantel",
-                                   "this program's reckoning",
-                                   {1, 9999},
-                                   {kFirstYear, kLastYear},
-                                   false,
-                                   [](const char*) -> std::unique_ptr<HegiraCalendar> {
-                                     return std::make_unique<Reckoning>();
-                                   }};
+  static const CalendarEntry entry{
+      "quorvantel",
+      "this program's reckoning",
+      {1, 9999},
+      {kFirstYear, kLastYear},
+      false,
+      [](const char*) -> std::unique_ptr<HegiraCalendar> { return std::make_unique<Reckoning>(); }};
   return entry;
 }
 

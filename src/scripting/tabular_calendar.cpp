@@ -32,20 +32,26 @@ class Tabular final : public HegiraCalendar {
 }  // namespace
 
 const CalendarEntry& TabularCalendar() {
-  static const CalendarEntry entry{
-      "tabular", "tabular, Friday epoch (as civil, without ICU)", {1, 9999}, {1, 9999}, false,
-      [](const char*) -> std::unique_ptr<HegiraCalendar> {
-        return std::make_unique<Tabular>(tabular::kFridayEpoch);
-      }};
+  static const CalendarEntry entry{"tabular",
+                                   "tabular, Friday epoch (as civil, without ICU)",
+                                   {1, 9999},
+                                   {1, 9999},
+                                   false,
+                                   [](const char*) -> std::unique_ptr<HegiraCalendar> {
+                                     return std::make_unique<Tabular>(tabular::kFridayEpoch);
+                                   }};
   return entry;
 }
 
 const CalendarEntry& TabularThursdayCalendar() {
-  static const CalendarEntry entry{
-      "tabular-thursday", "tabular, Thursday epoch", {1, 9999}, {1, 9999}, false,
-      [](const char*) -> std::unique_ptr<HegiraCalendar> {
-        return std::make_unique<Tabular>(tabular::kThursdayEpoch);
-      }};
+  static const CalendarEntry entry{"tabular-thursday",
+                                   "tabular, Thursday epoch",
+                                   {1, 9999},
+                                   {1, 9999},
+                                   false,
+                                   [](const char*) -> std::unique_ptr<HegiraCalendar> {
+                                     return std::make_unique<Tabular>(tabular::kThursdayEpoch);
+                                   }};
   return entry;
 }
 

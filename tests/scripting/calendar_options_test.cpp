@@ -32,7 +32,8 @@ const Way kWays[] = {
     {"from Hegira", {"--from-hegira"}, "5/9/1445", "31/2/1445", "1/1/3000", "{\"hegira\":{"},
 };
 
-std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& then) {
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& then) {
   first.insert(first.end(), then.begin(), then.end());
   return first;
 }
@@ -48,8 +49,8 @@ TEST(CalendarOptions, EveryOptionWorksWithEveryCalendarBothWays) {
         std::vector<std::string> base = way.direction;
         base.push_back("--calendar=" + std::string(entry->name));
         if (compare) base.push_back("--compare");
-        const std::string what = std::string(entry->name) + ", " + way.name +
-                                 (compare ? ", compared" : "");
+        const std::string what =
+            std::string(entry->name) + ", " + way.name + (compare ? ", compared" : "");
         const Outcome plain = RunWith(Joined(base, {way.date}));
         ASSERT_EQ(plain.status, kStatusConverted) << what << ": " << plain.err;
         ASSERT_EQ(Lines(plain.out), 1u) << what << plain.out;
@@ -102,8 +103,7 @@ TEST(CalendarOptions, MonthViewsFollowEveryCalendarAndOption) {
       const Outcome json = RunWith({calendar, "--format=json", month});
       EXPECT_EQ(json.status, kStatusConverted) << what << json.err;
       EXPECT_GE(Lines(json.out), 29u) << what;
-      EXPECT_EQ(RunWith({calendar, "--format=csv", "--keep-lines", month}).status,
-                kStatusConverted)
+      EXPECT_EQ(RunWith({calendar, "--format=csv", "--keep-lines", month}).status, kStatusConverted)
           << what;
     }
   }

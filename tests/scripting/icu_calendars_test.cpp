@@ -185,8 +185,7 @@ TEST(IcuCalendarOption, ConvertsInTheNamedCalendar) {
       {{"--calendar=civil", "--format=csv", "--names=latin", "31/12/2076"},
        "miladi,weekday,hegira,month,calendar,error\n"
        "2076-12-31,al-Khamis,1500-02-04,Safar,gregorian,\n"},
-      {{"--calendar=tabular", "--format=iso", "1/1/2000"},
-       "2000-01-01\tSATURDAY\t1420-09-24\n"},
+      {{"--calendar=tabular", "--format=iso", "1/1/2000"}, "2000-01-01\tSATURDAY\t1420-09-24\n"},
       // Adjusted a day early: the Hegira date of the day after, and back.
       {{"--calendar=civil", "--adjust=-1", "31/12/2076"}, "31/12/2076\tTHURSDAY\t05/02/1500\n"},
       {{"--calendar=civil", "--adjust=-1", "--from-hegira", "5/2/1500"},
@@ -235,7 +234,8 @@ TEST(IcuCalendarOption, RefusesDatesOutsideTheUmmAlQuraTableAndDaysNoCalendarHas
        "quorvantel: \"1.5/3/2024\": day 1.5 is not a whole number\n"},
       {{"--calendar=civil", "--lenient", "1.5/3/2024"},
        "quorvantel: \"1.5/3/2024\": this calendar takes whole dates\n"},
-      {{"--calendar=civil", "1/1/0"}, "quorvantel: \"1/1/0\": no year 0: -1 is the year before 1\n"},
+      {{"--calendar=civil", "1/1/0"},
+       "quorvantel: \"1/1/0\": no year 0: -1 is the year before 1\n"},
       {{"--calendar=tabular", "1/1/10000"},
        "quorvantel: \"1/1/10000\": year 10000 is outside 1...9999\n"},
       {{"--calendar=tabular", "--from-hegira", "1/5/9666"},

@@ -238,8 +238,7 @@ TEST(MonthView, FollowsTheAdjustmentAndTheCalendar) {
   EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", late), march);
   // The Hegira month a day late: the same days, each a day later.
   const std::string ramadan = Grid(MonthKind::kHegira, "9/1445", late);
-  EXPECT_NE(ramadan.find("\n               1 12   2 13   3 14   4 15   5 16\n"),
-            std::string::npos)
+  EXPECT_NE(ramadan.find("\n               1 12   2 13   3 14   4 15   5 16\n"), std::string::npos)
       << ramadan;
 
   MonthViewSettings civil;
@@ -465,7 +464,8 @@ TEST(MonthViewCommand, OtherFormatsGiveARecordPerDay) {
             RunWith({"--format=csv", "--adjust=1", "--names=arabic", "-"},
                     [] {
                       std::string days;
-                      for (int day = 12; day <= 31; ++day) days += std::to_string(day) + "/3/2024\n";
+                      for (int day = 12; day <= 31; ++day)
+                        days += std::to_string(day) + "/3/2024\n";
                       for (int day = 1; day <= 9; ++day) days += std::to_string(day) + "/4/2024\n";
                       return days;
                     }())

@@ -281,8 +281,7 @@ TEST(Choices, ListTheValuesWhereTheyAreDefined) {
       {"names", lines(formats::NameSetNames())},
       {"format", lines(formats::OutputFormatNames())},
       {"adjust", "-3\n-2\n-1\n0\n1\n2\n3\n"},
-      {"calendar",
-       "quorvantel\numm-al-qura\ncivil\nastronomical-icu\ntabular\ntabular-thursday\n"},
+      {"calendar", "quorvantel\numm-al-qura\ncivil\nastronomical-icu\ntabular\ntabular-thursday\n"},
   };
   for (const auto& entry : cases) {
     const Outcome run = RunWith({std::string("--choices=") + entry.option});

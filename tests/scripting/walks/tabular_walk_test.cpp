@@ -43,11 +43,11 @@ TEST_P(TabularWalk, AgreesWithIcuCivilOnEveryDay) {
                        back.date == engine::MiladiFromDays(days);
     if (!agree) {
       ++failures;
-      ADD_FAILURE() << "day " << days << ": ICU " << expected.date.day << "/"
-                    << expected.date.month << "/" << expected.date.year << ", ours "
-                    << ours.date.day << "/" << ours.date.month << "/" << ours.date.year
-                    << ", Thursday's the day before " << a_day_early.date.day << "/"
-                    << a_day_early.date.month << "/" << a_day_early.date.year;
+      ADD_FAILURE() << "day " << days << ": ICU " << expected.date.day << "/" << expected.date.month
+                    << "/" << expected.date.year << ", ours " << ours.date.day << "/"
+                    << ours.date.month << "/" << ours.date.year << ", Thursday's the day before "
+                    << a_day_early.date.day << "/" << a_day_early.date.month << "/"
+                    << a_day_early.date.year;
     }
   }
   if (sample.IsWhole() && failures == 0) {
