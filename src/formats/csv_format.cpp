@@ -2,7 +2,10 @@
 //   miladi,weekday,hegira,month,calendar,error
 // the dates as YYYY-MM-DD. A refused input (with --keep-lines) gives a row
 // with only the error. Fields holding a comma, a quote or a line break are
-// quoted, a quote inside doubled.
+// quoted, a quote inside doubled. A comparison (--compare) has a column per
+// calendar instead of hegira and month,
+//   miladi,weekday,calendar,quorvantel,umm-al-qura,...,error
+// empty where a calendar refuses the day.
 
 #include "formats/output_format.hpp"
 #include "formats/record_fields.hpp"
@@ -42,11 +45,38 @@ class CommaSeparated final : public OutputFormat {
     out += ",\n";
   }
 
-  void AppendHeader(const Style& /*style*/, std::string& out) const override { out += kHeader; }
+  void AppendComparison(const engine::Conversion& conversion,
+                        const std::vector<ComparedDate>& dates, const Style& style,
+                        std::string& out) const override {
+    AppendIsoDate(out, conversion.miladi);
+    out += ',';
+    AppendField(out, WeekdayName(*style.names, conversion.weekday));
+    out += ',';
+    out += CalendarName(conversion.miladi);
+    for (const ComparedDate& date : dates) {
+      out += ',';
+      if (date.known) AppendIsoDate(out, date.hegira);
+    }
+    out += ",\n";
+  }
 
-  void AppendRefusal(std::string_view /*input*/, std::string_view reason, const Style& /*style*/,
+  void AppendHeader(const Style& style, std::string& out) const override {
+    if (style.compared == nullptr) {
+      out += kHeader;
+      return;
+    }
+    out += "miladi,weekday,calendar";
+    for (const std::string_view name : *style.compared) {
+      out += ',';
+      AppendField(out, name);
+    }
+    out += ",error\n";
+  }
+
+  void AppendRefusal(std::string_view /*input*/, std::string_view reason, const Style& style,
                      std::string& out) const override {
-    out += ",,,,,";
+    out += style.compared == nullptr ? std::string_view(",,,,,") : std::string_view(",,,");
+    if (style.compared != nullptr) out.append(style.compared->size(), ',');
     AppendField(out, reason);
     out += "\n";
   }

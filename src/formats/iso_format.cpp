@@ -1,6 +1,7 @@
 // "iso": the Miladi date, the weekday name and the Hegira date separated by
 // tabs, the dates as YYYY-MM-DD; with a set of names chosen, the Hegira
-// month's name follows in a fourth field.
+// month's name follows in a fourth field. A comparison gives the text
+// format's line with the dates as YYYY-MM-DD.
 
 #include "formats/output_format.hpp"
 #include "formats/record_fields.hpp"
@@ -21,6 +22,26 @@ class IsoDates final : public OutputFormat {
     if (!style.names->form) {
       out += '\t';
       out += MonthName(*style.names, conversion.hegira);
+    }
+    out += '\n';
+  }
+
+  // The text format's comparison with the dates as YYYY-MM-DD.
+  void AppendComparison(const engine::Conversion& conversion,
+                        const std::vector<ComparedDate>& dates, const Style& style,
+                        std::string& out) const override {
+    AppendIsoDate(out, conversion.miladi);
+    out += '\t';
+    out += WeekdayName(*style.names, conversion.weekday);
+    for (const ComparedDate& date : dates) {
+      out += '\t';
+      out += date.calendar;
+      out += '=';
+      if (date.known) {
+        AppendIsoDate(out, date.hegira);
+      } else {
+        out += '-';
+      }
     }
     out += '\n';
   }

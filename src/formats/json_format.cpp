@@ -3,7 +3,10 @@
 //    "year":1445},"weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"}
 // and a refused input {"input":"...","error":"..."}; the Miladi days of a
 // Hegira date are one object, {"hegira":{...},"matches":[...]}, so that
-// every input line gives one output line.
+// every input line gives one output line. A comparison (--compare) gives
+// {"miladi":{...},"weekday":"FRIDAY","calendar":"gregorian",
+//  "hegira":{"quorvantel":{...},"umm-al-qura":{...},...}}, null for a
+// calendar that refuses the day.
 
 #include "formats/output_format.hpp"
 #include "formats/record_fields.hpp"
@@ -96,6 +99,32 @@ class JsonLines final : public OutputFormat {
     out += ",\"error\":";
     AppendString(out, reason);
     out += "}\n";
+  }
+
+  // {"miladi":{...},"weekday":"FRIDAY","calendar":"gregorian",
+  //  "hegira":{"quorvantel":{...},"umm-al-qura":null,...}}: one member per
+  // calendar, null where it refuses the day.
+  void AppendComparison(const engine::Conversion& conversion,
+                        const std::vector<ComparedDate>& dates, const Style& style,
+                        std::string& out) const override {
+    out += "{\"miladi\":";
+    AppendDate(out, conversion.miladi);
+    out += ",\"weekday\":";
+    AppendString(out, WeekdayName(*style.names, conversion.weekday));
+    out += ",\"calendar\":";
+    AppendString(out, CalendarName(conversion.miladi));
+    out += ",\"hegira\":{";
+    for (std::size_t index = 0; index < dates.size(); ++index) {
+      if (index > 0) out += ',';
+      AppendString(out, dates[index].calendar);
+      out += ':';
+      if (dates[index].known) {
+        AppendDate(out, dates[index].hegira);
+      } else {
+        out += "null";
+      }
+    }
+    out += "}}\n";
   }
 
   bool KeepsLines() const override { return true; }

@@ -15,6 +15,17 @@ namespace quorvantel::formats {
 // What the command line chose for every format.
 struct Style {
   const NameSet* names = &DefaultNameSet();
+  // With --compare, the names of the calendars compared, in the order of
+  // their dates (the columns of the csv header); nullptr otherwise.
+  const std::vector<std::string_view>* compared = nullptr;
+};
+
+// One calendar's Hegira date in a comparison: none where the calendar
+// refuses the day.
+struct ComparedDate {
+  std::string_view calendar;
+  bool known = false;
+  engine::HegiraDate hegira{};
 };
 
 class OutputFormat {
@@ -37,6 +48,13 @@ class OutputFormat {
                              std::string& out) const {
     for (const engine::Conversion& match : matches) Append(match, style, out);
   }
+
+  // Appends the record of a day in several calendars: the Miladi date and
+  // the weekday of `conversion`, then each calendar's Hegira date. All of it
+  // or nothing.
+  virtual void AppendComparison(const engine::Conversion& conversion,
+                                const std::vector<ComparedDate>& dates, const Style& style,
+                                std::string& out) const = 0;
 
   // Appends what comes before the first record (a header line); most
   // formats have nothing there.

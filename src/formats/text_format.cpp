@@ -46,6 +46,29 @@ class TabSeparatedTexts final : public OutputFormat {
     }
   }
 
+  // "15/03/2024<TAB>FRIDAY<TAB>quorvantel=05/09/1445<TAB>civil=05/09/1445...",
+  // "-" for a calendar that refuses the day.
+  void AppendComparison(const engine::Conversion& conversion,
+                        const std::vector<ComparedDate>& dates, const Style& style,
+                        std::string& out) const override {
+    std::string line = texts_.MiladiText(conversion.miladi);
+    line += '\t';
+    line += style.names->form ? texts_.WeekdayText(conversion.weekday)
+                              : WeekdayName(*style.names, conversion.weekday);
+    for (const ComparedDate& date : dates) {
+      line += '\t';
+      line += date.calendar;
+      line += '=';
+      if (date.known) {
+        line += texts_.HegiraText(date.hegira);
+      } else {
+        line += '-';
+      }
+    }
+    line += '\n';
+    out += line;
+  }
+
  private:
   FormTexts texts_;
 };

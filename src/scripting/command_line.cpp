@@ -9,7 +9,7 @@
 
 #include "base/error_messages.hpp"
 #include "base/fault.hpp"
-#include "scripting/calendar_lines.hpp"
+#include "scripting/calendar_conversion.hpp"
 #include "scripting/line_conversion.hpp"
 #include "scripting/month_view.hpp"
 #include "scripting/options.hpp"
@@ -213,46 +213,68 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
       }
       return kStatusConverted;
     }
-    if (arguments.month_kind && arguments.month) {
-      if (!arguments.operands.empty() || arguments.calendar || arguments.compare ||
-          arguments.conversion.direction != Direction::kToHegira) {
+    ConversionSettings& conversion = arguments.conversion;
+    conversion.icu_library = settings.icu_library;
+    const bool text_format = conversion.format == &formats::DefaultOutputFormat();
+    if (conversion.compare) conversion.style.compared = &CalendarConversion::ComparedNames();
+    // A calendar that cannot convert at all (ICU not loaded) is named once.
+    if (const std::string problem = LineConverter(conversion).problem(); !problem.empty()) {
+      WriteMessage(err, {problem});
+      return kStatusSomeFailed;
+    }
+    std::vector<std::string> month_days;  // the DATEs of a month view of a record per day
+    if (arguments.month_kind) {
+      const std::string_view month_option =
+          *arguments.month_kind == MonthKind::kMiladi ? "--month" : "--month-hegira";
+      const auto pair = [&](std::string_view other, std::string_view why) {
+        return UsageError(err, std::string(other) + " and " + std::string(month_option) +
+                                   " cannot go together" + std::string(why));
+      };
+      if (!arguments.operands.empty()) {
         return UsageError(err, "--month and --month-hegira take one MONTH/YEAR alone");
       }
+      if (conversion.direction != Direction::kToHegira) {
+        return pair("--from-hegira", ": --month-hegira shows a Hegira month");
+      }
+      if (conversion.compare) return pair("--compare", "");
+      if (conversion.keep_lines && text_format) {
+        return pair("--keep-lines", ": the grid shows every day (one line per day: --format)");
+      }
       MonthViewSettings month_settings = MonthViewSettingsFor(out);
-      month_settings.names = arguments.conversion.style.names;
-      const MonthView view = MakeMonthView(*arguments.month_kind, *arguments.month, month_settings);
-      if (!view.ok) {
-        WriteMessage(err, {QuotedInput(*arguments.month), ": ", view.reason});
+      month_settings.names = conversion.style.names;
+      if (conversion.calendar != nullptr) month_settings.calendar = conversion.calendar;
+      month_settings.adjust = conversion.adjust;
+      month_settings.lenient = conversion.lenient;
+      month_settings.icu_library = conversion.icu_library;
+      const std::string asked = arguments.month ? QuotedInput(*arguments.month) + ": " : "";
+      if (text_format) {
+        const MonthView view =
+            MakeMonthView(*arguments.month_kind, arguments.month.value_or(""), month_settings);
+        if (!view.ok) {
+          WriteMessage(err, {asked, view.reason});
+          return kStatusSomeFailed;
+        }
+        int error = 0;
+        if (WriteWhole(out, view.text, error)) return kStatusConverted;
+        WriteMessage(err, {"standard output: ", SystemReason(error)});
         return kStatusSomeFailed;
       }
-      int error = 0;
-      if (WriteWhole(out, view.text, error)) return kStatusConverted;
-      WriteMessage(err, {"standard output: ", SystemReason(error)});
-      return kStatusSomeFailed;
+      // Every other format gives a record per day: the days are converted as
+      // DATEs are.
+      const MonthDays days =
+          MakeMonthDays(*arguments.month_kind, arguments.month.value_or(""), month_settings);
+      if (!days.ok) {
+        WriteMessage(err, {asked, days.reason});
+        return kStatusSomeFailed;
+      }
+      for (const WholeDate& day : days.days) {
+        month_days.push_back(std::to_string(day.day) + "/" + std::to_string(day.month) + "/" +
+                             std::to_string(day.year));
+      }
+      arguments.operands.assign(month_days.begin(), month_days.end());
     }
     // Given only options, the program converts today.
     if (arguments.operands.empty()) arguments.operands.push_back(kToday);
-    if (arguments.calendar && !FindIcuCalendar(*arguments.calendar)) {
-      return UsageError(err, "unknown calendar " + QuotedInput(*arguments.calendar));
-    }
-    if (arguments.compare &&
-        (arguments.calendar || arguments.conversion.direction != Direction::kToHegira)) {
-      return UsageError(err, "--compare takes Miladi dates alone");
-    }
-    if ((arguments.calendar || arguments.compare) &&
-        (arguments.conversion.format != &formats::DefaultOutputFormat() ||
-         arguments.conversion.adjust != 0 || arguments.conversion.lenient ||
-         arguments.conversion.keep_lines ||
-         arguments.conversion.style.names != formats::Style{}.names)) {
-      return UsageError(err,
-                        "--calendar and --compare take no --format, --names, --adjust, --lenient "
-                        "or --keep-lines");
-    }
-    if (arguments.calendar || arguments.compare) {
-      return RunCalendarLines(
-          arguments.calendar ? FindIcuCalendar(*arguments.calendar) : std::nullopt,
-          arguments.conversion.direction, arguments.operands, in, out, err);
-    }
 
     session.emplace(arguments.conversion, settings, out, err);
     session->Start();

@@ -37,6 +37,7 @@ struct BatchSettings {
   unsigned workers = 0;  // threads converting a batch; 0: one per usable processor
   std::size_t longest_line = kLongestLine;
   BatchLimits limits;
+  const char* icu_library = nullptr;  // where ICU is loaded from; nullptr: kIcuLibrary
 };
 
 int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err,

@@ -37,13 +37,18 @@ bool IsDayInRange(const engine::MiladiDate& miladi) {
 }
 
 std::string MiladiProblem(const engine::MiladiDate& miladi) {
+  return MiladiProblem(miladi, kFirstYear, kLastYear);
+}
+
+std::string MiladiProblem(const engine::MiladiDate& miladi, int first_year, int last_year) {
   if (!IsWhole(miladi.day)) return "day " + Number(miladi.day) + " is not a whole number";
   if (!IsWhole(miladi.month)) return "month " + Number(miladi.month) + " is not a whole number";
   if (!IsWhole(miladi.year)) return "year " + Number(miladi.year) + " is not a whole number";
   if (miladi.year == 0) return "no year 0: -1 is the year before 1";
-  if (miladi.year < kFirstYear || miladi.year > kLastYear) {
-    return "year " + Number(miladi.year) + " is outside " + std::to_string(kFirstYear) + "..." +
-           std::to_string(kLastYear);
+  if (miladi.year < static_cast<engine::Real>(first_year) ||
+      miladi.year > static_cast<engine::Real>(last_year)) {
+    return "year " + Number(miladi.year) + " is outside " + std::to_string(first_year) + "..." +
+           std::to_string(last_year);
   }
   if (miladi.month < 1 || miladi.month > 12) return "no month " + Number(miladi.month);
   const int month = static_cast<int>(miladi.month);

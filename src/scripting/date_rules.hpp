@@ -36,6 +36,10 @@ using CivilDay = engine::CivilDate;
 // -4713...9999".
 std::string MiladiProblem(const engine::MiladiDate& miladi);
 
+// The same for a calendar whose dates are taken in the years `first_year`
+// to `last_year`.
+std::string MiladiProblem(const engine::MiladiDate& miladi, int first_year, int last_year);
+
 // True exactly when MiladiProblem finds nothing wrong with `miladi`, without
 // making a text.
 bool IsDayInRange(const engine::MiladiDate& miladi);

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/civil_days.hpp"
+#include "scripting/hegira_calendar.hpp"
 
 namespace quorvantel::scripting {
 
@@ -39,11 +39,6 @@ std::optional<IcuCalendar> FindIcuCalendar(std::string_view name);
 // The Hegira years of ICU's Umm al-Qura table.
 inline constexpr int kUmmAlQuraFirstYear = 1300;
 inline constexpr int kUmmAlQuraLastYear = 1600;
-
-// Whole dates, the only ones the calendars take. Miladi dates are those of
-// the program's calendar (engine/civil_days.hpp): Julian before 15 October
-// 1582 and Gregorian from then on.
-using WholeDate = engine::CivilDate;
 
 struct IcuReading {
   bool ok = false;

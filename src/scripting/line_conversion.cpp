@@ -4,6 +4,7 @@
 
 #include "base/error_messages.hpp"
 #include "base/fault.hpp"
+#include "scripting/calendar_conversion.hpp"
 #include "scripting/date_fields.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/quoted_input.hpp"
@@ -48,7 +49,18 @@ engine::MiladiDate LocalToday() {
           static_cast<engine::Real>(local.tm_year + 1900)};
 }
 
-LineConverter::LineConverter(const ConversionSettings& settings) : settings_(settings) {}
+LineConverter::LineConverter(const ConversionSettings& settings) : settings_(settings) {
+  if (settings.compare ||
+      (settings.calendar != nullptr && settings.calendar != &DefaultCalendar())) {
+    calendars_ = std::make_unique<CalendarConversion>(settings);
+  }
+}
+
+LineConverter::~LineConverter() = default;
+
+std::string LineConverter::problem() const {
+  return calendars_ != nullptr ? calendars_->problem() : std::string();
+}
 
 engine::Conversion LineConverter::ToHegira(const engine::MiladiDate& miladi) {
   const int adjust = settings_.adjust;
@@ -89,6 +101,7 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
 
 void LineConverter::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
+  if (calendars_ != nullptr) return ConvertThroughCalendars(text, line_number, into);
   engine::DateTriple date;
   const bool today = IsToday(text);
   try {
@@ -114,6 +127,59 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
     // All lines of the matches, or none of them when one faults.
     matches_.clear();
     settings_.format->AppendMatches(date, matches, settings_.style, matches_);
+    into.results += matches_;
+  } catch (const Fault& fault) {
+    Refuse(text, line_number, MessageText(fault.number()), into);
+  }
+}
+
+void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long line_number,
+                                            ConvertedLines& into) {
+  const bool to_hegira = settings_.direction == Direction::kToHegira;
+  // The reckoning converts its own dates, as when it is alone.
+  const bool reckoning = settings_.calendar == nullptr || settings_.calendar == &DefaultCalendar();
+  engine::DateTriple date;
+  found_.clear();
+  try {
+    if (IsToday(text)) {
+      date = LocalToday();
+      if (!to_hegira && reckoning) date = ToHegira(date).hegira;
+      std::string_view reason;
+      if (!to_hegira && !reckoning && !calendars_->HegiraToday(date, date, reason)) {
+        return Refuse(text, line_number, reason, into);
+      }
+    } else {
+      const DateFieldsReading reading = ReadDateFields(text);
+      if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
+      date = reading.date;
+    }
+    if (reckoning) {
+      if (!settings_.lenient && !IsToday(text)) {
+        const std::string problem = to_hegira ? MiladiProblem(date) : HegiraProblem(date);
+        if (!problem.empty()) return Refuse(text, line_number, problem, into);
+      }
+      if (to_hegira) {
+        found_.push_back(ToHegira(date));
+      } else {
+        found_ = FromHegira(date);
+        if (found_.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
+      }
+    } else {
+      const std::string_view reason = calendars_->Convert(date, found_);
+      if (!reason.empty()) return Refuse(text, line_number, reason, into);
+    }
+    // All lines of the matches, or none of them when one faults.
+    matches_.clear();
+    if (settings_.compare) {
+      for (const engine::Conversion& conversion : found_) {
+        calendars_->Compare(conversion, compared_);
+        settings_.format->AppendComparison(conversion, compared_, settings_.style, matches_);
+      }
+    } else if (to_hegira) {
+      settings_.format->Append(found_.front(), settings_.style, matches_);
+    } else {
+      settings_.format->AppendMatches(date, found_, settings_.style, matches_);
+    }
     into.results += matches_;
   } catch (const Fault& fault) {
     Refuse(text, line_number, MessageText(fault.number()), into);

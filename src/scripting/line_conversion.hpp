@@ -3,6 +3,7 @@
 // and messages, kept in order so that they can be written out later, and by
 // several converters side by side.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "formats/output_format.hpp"
 
 namespace quorvantel::scripting {
+
+struct CalendarEntry;
+class CalendarConversion;
 
 enum class Direction { kToHegira, kFromHegira };
 
@@ -32,6 +36,13 @@ struct ConversionSettings {
   // Days by which the Hegira calendar is late (a month that begins a day
   // later: 1) or early (-1); from -kMostAdjust to kMostAdjust.
   int adjust = 0;
+  // The calendar of the Hegira dates (hegira_calendar.hpp): nullptr for the
+  // reckoning, the default, converted by the engine itself.
+  const CalendarEntry* calendar = nullptr;
+  // Each date in every calendar, side by side (the format's comparison).
+  bool compare = false;
+  // Where ICU's calendars load ICU from; nullptr: kIcuLibrary.
+  const char* icu_library = nullptr;
 
   bool KeepsLines() const { return keep_lines || format->KeepsLines(); }
 };
@@ -60,6 +71,13 @@ engine::MiladiDate LocalToday();
 class LineConverter {
  public:
   explicit LineConverter(const ConversionSettings& settings = {});
+  ~LineConverter();
+  LineConverter(const LineConverter&) = delete;
+  LineConverter& operator=(const LineConverter&) = delete;
+
+  // Why the calendars chosen convert nothing (ICU could not be loaded), in
+  // one line; empty when they do.
+  std::string problem() const;
 
   // Converts one DATE; `line_number` names the line of standard input in a
   // message, 0 marks a command-line argument.
@@ -73,12 +91,19 @@ class LineConverter {
   std::vector<engine::Conversion> FromHegira(const engine::HegiraDate& hegira);
 
  private:
+  // Convert for another calendar than the reckoning, or with compare.
+  void ConvertThroughCalendars(std::string_view text, unsigned long line_number,
+                               ConvertedLines& into);
   void Refuse(std::string_view text, unsigned long line_number, std::string_view reason,
               ConvertedLines& into);
 
   ConversionSettings settings_;
   engine::Converter converter_;
   std::string matches_;
+  // With another calendar or compare; nullptr for the reckoning alone.
+  std::unique_ptr<CalendarConversion> calendars_;
+  std::vector<engine::Conversion> found_;
+  std::vector<formats::ComparedDate> compared_;
 };
 
 }  // namespace quorvantel::scripting

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/error_messages.hpp"
@@ -15,6 +17,7 @@
 #include "formats/names.hpp"
 #include "formats/utf8_text.hpp"
 #include "numbers/number_reading.hpp"
+#include "scripting/icu_calendars.hpp"
 
 namespace quorvantel::scripting {
 
@@ -22,7 +25,15 @@ namespace {
 
 constexpr std::string_view kNotAMonth = "not a month: give MONTH/YEAR, the month 1 to 12";
 constexpr std::string_view kMiladiYears = "the month view covers the Miladi years 1 to 9999";
-constexpr std::string_view kNoDays = "no day of the reckoning falls in that Hegira month";
+std::string NoDays(const MonthViewSettings& settings) {
+  const bool reckoning = settings.calendar == &DefaultCalendar();
+  return "no day of " + std::string(reckoning ? "the reckoning" : settings.calendar->name) +
+         " falls in that Hegira month";
+}
+constexpr std::string_view kNoToday = "the clock gives no date for the current month";
+constexpr std::string_view kNoHegiraToday = "the calendar gives today no Hegira date";
+// The Hegira day of a day the calendar refuses.
+constexpr std::string_view kRefusedDay = "--";
 
 // A cell is the day of the month, a blank, the day of the other calendar and
 // the mark: "11  1*". Cells are one blank apart.
@@ -36,13 +47,8 @@ struct Day {
   WholeDate miladi;
   WholeDate hegira;
   engine::Weekday weekday;
+  std::string refused;  // why the calendar gives the day no Hegira date; empty when it does
 };
-
-int Whole(engine::Real value) { return static_cast<int>(value); }
-
-WholeDate WholeOf(const engine::DateTriple& date) {
-  return {Whole(date.day), Whole(date.month), Whole(date.year)};
-}
 
 std::string MonthName(const formats::NameSet& names, MonthKind kind, int month) {
   const formats::MonthNames& months =
@@ -81,15 +87,49 @@ MonthYear ReadMonthYear(std::string_view text) {
   return {true, static_cast<int>(values[0]), static_cast<int>(values[1]), {}};
 }
 
-// Civil days as day counts (engine/civil_days.hpp), converted one by one.
+// Civil days as day counts (engine/civil_days.hpp), converted one by one in
+// the chosen calendar.
 class DayWalk {
  public:
+  explicit DayWalk(const MonthViewSettings& settings)
+      : settings_(settings),
+        calendar_(settings.calendar->make(settings.icu_library != nullptr ? settings.icu_library
+                                                                          : kIcuLibrary)) {
+    const YearRange years =
+        settings.lenient ? settings.calendar->converted : settings.calendar->sound;
+    outside_ = "outside the years " + std::to_string(years.first) + "..." +
+               std::to_string(years.last) + " where " + std::string(settings.calendar->name) +
+               (settings.lenient ? " converts" : "'s dates are sound (--lenient shows more)");
+  }
+
+  std::string problem() const { return calendar_->problem(); }
+
   Day At(int days) {
-    const engine::CivilDate civil = engine::MiladiFromDays(days);
-    const engine::Conversion conversion = converter_.Convert(
-        {static_cast<engine::Real>(civil.day), static_cast<engine::Real>(civil.month),
-         static_cast<engine::Real>(civil.year)});
-    return {civil, WholeOf(conversion.hegira), conversion.weekday};
+    Day day{engine::MiladiFromDays(days),
+            {},
+            static_cast<engine::Weekday>(engine::WeekdayOfDays(days) + 1),
+            {}};
+    const YearRange years =
+        settings_.lenient ? settings_.calendar->converted : settings_.calendar->sound;
+    if (day.miladi.year < 1 || day.miladi.year > 9999) {
+      // Converted still where the calendar can, to tell where a Hegira
+      // month at the end of the years ends.
+      const CalendarReading hegira = calendar_->HegiraOf(days - settings_.adjust);
+      if (hegira.ok) day.hegira = hegira.date;
+      day.refused = kMiladiYears;
+    } else if (!years.Holds(day.miladi.year)) {
+      day.refused = outside_;
+    } else {
+      // A calendar `adjust` days late gives each day the Hegira date of the
+      // day `adjust` days before.
+      const CalendarReading hegira = calendar_->HegiraOf(days - settings_.adjust);
+      if (hegira.ok) {
+        day.hegira = hegira.date;
+      } else {
+        day.refused = hegira.reason;
+      }
+    }
+    return day;
   }
 
   // The days of a Miladi month.
@@ -101,44 +141,55 @@ class DayWalk {
     return days;
   }
 
-  // The days the reckoning gives to a Hegira month, found from its first day
-  // that some civil day has; empty when there is none.
-  std::vector<Day> HegiraMonth(int month, int year) {
+  // The days the calendar gives to a Hegira month, found from its first day
+  // that some civil day has; empty, with the reason, when there is none or
+  // when a day at its ends is refused.
+  std::vector<Day> HegiraMonth(int month, int year, std::string& reason) {
     const auto in_month = [&](const Day& day) {
-      return day.hegira.month == month && day.hegira.year == year;
+      return day.refused.empty() && day.hegira.month == month && day.hegira.year == year;
     };
     std::optional<int> anchor;
+    reason = NoDays(settings_);
     for (int day = 1; day <= 30 && !anchor; ++day) {
-      const std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(
-          {static_cast<engine::Real>(day), static_cast<engine::Real>(month),
-           static_cast<engine::Real>(year)});
-      if (!matches.empty()) {
-        const engine::MiladiDate& miladi = matches.front().miladi;
-        anchor =
-            engine::DaysFromMiladi({Whole(miladi.day), Whole(miladi.month), Whole(miladi.year)});
+      const CalendarReading miladi = calendar_->MiladiOf({day, month, year});
+      if (miladi.ok) {
+        anchor = engine::DaysFromMiladi(miladi.date) + settings_.adjust;
+      } else if (miladi.reason != "no such day in that calendar" &&
+                 miladi.reason != "no Miladi date has this Hegira date") {
+        reason = miladi.reason;
       }
     }
     std::vector<Day> days;
     if (!anchor) return days;
-    // A month of the reckoning has at most 31 days; the bounds only keep a
-    // walk from running on.
+    // A month has at most 31 days; the bounds only keep a walk from running
+    // on.
     int first = *anchor;
-    for (int step = 0; step < 40 && in_month(At(first - 1)); ++step) first -= 1;
-    for (int n = first; days.size() < 40; ++n) {
-      const Day day = At(n);
-      if (!in_month(day)) break;
-      days.push_back(day);
+    Day before = At(first - 1);
+    for (int step = 0; step < 40 && in_month(before); ++step) before = At(--first - 1);
+    Day after = At(first);
+    for (int n = first; days.size() < 40 && in_month(after); after = At(++n)) days.push_back(after);
+    // A refused day next to the month leaves its end unknown, unless it lies
+    // beyond the years shown and its Hegira date is of another month.
+    for (const Day* edge : {&before, &after}) {
+      const bool other_month = edge->hegira.month != month || edge->hegira.year != year;
+      if (!edge->refused.empty() && !(edge->refused == kMiladiYears && other_month)) {
+        reason = edge->refused;
+        days.clear();
+      }
     }
+    if (days.empty() && reason.empty()) reason = NoDays(settings_);
     return days;
   }
 
  private:
-  engine::Converter converter_;
+  const MonthViewSettings& settings_;
+  std::unique_ptr<HegiraCalendar> calendar_;
+  std::string outside_;
 };
 
 void Centre(std::string& out, const std::string& line) {
   const std::size_t width = formats::CharacterCount(line);
-  if (width < kGridWidth) out.append((kGridWidth - width) / 2, ' ');
+  if (width > 0 && width < kGridWidth) out.append((kGridWidth - width) / 2, ' ');
   out += line;
   out += '\n';
 }
@@ -185,6 +236,7 @@ std::string Grid(MonthKind kind, const std::vector<Day>& days, const MonthViewSe
   Centre(out, month_name(kind, month.month) + " " + std::to_string(month.year));
   std::vector<WholeDate> spanned;
   for (const Day& day : days) {
+    if (!day.refused.empty()) continue;
     const WholeDate& date = others(day);
     if (spanned.empty() || spanned.back().month != date.month || spanned.back().year != date.year) {
       spanned.push_back({1, date.month, date.year});
@@ -204,6 +256,7 @@ std::string Grid(MonthKind kind, const std::vector<Day>& days, const MonthViewSe
   std::size_t column = static_cast<std::size_t>(days.front().weekday) - 1;
   line.append(column * (kCellWidth + 1), ' ');
   std::string legend;
+  std::vector<std::string_view> refusals;
   for (const Day& day : days) {
     const std::size_t weekday_column = static_cast<std::size_t>(day.weekday) - 1;
     if (weekday_column < column) {
@@ -215,11 +268,16 @@ std::string Grid(MonthKind kind, const std::vector<Day>& days, const MonthViewSe
       line.append((weekday_column - column) * (kCellWidth + 1), ' ');
     }
     const bool today = settings.highlight && settings.today && *settings.today == day.miladi;
-    const bool begins = others(day).day == 1;
+    // Only a Miladi grid has refused days: a Hegira month with one is refused.
+    const bool refused = !day.refused.empty();
+    const bool begins = !refused && others(day).day == 1;
     if (today) line += kReverse;
     line += TwoDigits(own(day).day);
     line += ' ';
-    line += TwoDigits(others(day).day);
+    line += refused ? std::string(kRefusedDay) : TwoDigits(others(day).day);
+    if (refused && std::find(refusals.begin(), refusals.end(), day.refused) == refusals.end()) {
+      refusals.push_back(day.refused);
+    }
     if (today) line += kReverseOff;
     line += begins ? '*' : ' ';
     line += ' ';
@@ -234,27 +292,70 @@ std::string Grid(MonthKind kind, const std::vector<Day>& days, const MonthViewSe
   TrimLine(line);
   out += line + '\n';
   out += legend;
+  for (const std::string_view refusal : refusals) {
+    out += kRefusedDay;
+    out += ' ';
+    out += refusal;
+    out += '\n';
+  }
   return out;
+}
+
+// The month and the year asked for, or those of today.
+MonthYear AskedMonth(MonthKind kind, std::string_view month_year, const MonthViewSettings& settings,
+                     DayWalk& walk) {
+  if (!month_year.empty()) return ReadMonthYear(month_year);
+  if (!settings.today) return {false, 0, 0, kNoToday};
+  if (kind == MonthKind::kMiladi) return {true, settings.today->month, settings.today->year, {}};
+  const Day today = walk.At(engine::DaysFromMiladi(*settings.today));
+  if (!today.refused.empty()) return {false, 0, 0, kNoHegiraToday};
+  return {true, today.hegira.month, today.hegira.year, {}};
+}
+
+// The days of the month, or why there are none.
+std::vector<Day> DaysOfMonth(MonthKind kind, std::string_view month_year,
+                             const MonthViewSettings& settings, std::string& reason) {
+  DayWalk walk(settings);
+  if (std::string problem = walk.problem(); !problem.empty()) {
+    reason = std::move(problem);
+    return {};
+  }
+  const MonthYear asked = AskedMonth(kind, month_year, settings, walk);
+  if (!asked.ok) {
+    reason = asked.reason;
+    return {};
+  }
+  std::vector<Day> days = kind == MonthKind::kMiladi
+                              ? walk.MiladiMonth(asked.month, asked.year)
+                              : walk.HegiraMonth(asked.month, asked.year, reason);
+  if (days.empty() && reason.empty()) reason = NoDays(settings);
+  return days;
 }
 
 }  // namespace
 
 MonthView MakeMonthView(MonthKind kind, std::string_view month_year,
                         const MonthViewSettings& settings) {
-  const MonthYear asked = ReadMonthYear(month_year);
-  if (!asked.ok) return {false, {}, asked.reason};
   try {
-    DayWalk walk;
-    const std::vector<Day> days = kind == MonthKind::kMiladi
-                                      ? walk.MiladiMonth(asked.month, asked.year)
-                                      : walk.HegiraMonth(asked.month, asked.year);
-    if (days.empty()) return {false, {}, kNoDays};
-    if (days.front().miladi.year < 1 || days.back().miladi.year > 9999) {
-      return {false, {}, kMiladiYears};
-    }
+    std::string reason;
+    const std::vector<Day> days = DaysOfMonth(kind, month_year, settings, reason);
+    if (days.empty()) return {false, {}, reason};
     return {true, Grid(kind, days, settings), {}};
   } catch (const Fault& fault) {
-    return {false, {}, MessageText(fault.number())};
+    return {false, {}, std::string(MessageText(fault.number()))};
+  }
+}
+
+MonthDays MakeMonthDays(MonthKind kind, std::string_view month_year,
+                        const MonthViewSettings& settings) {
+  try {
+    MonthDays month;
+    const std::vector<Day> days = DaysOfMonth(kind, month_year, settings, month.reason);
+    month.ok = !days.empty();
+    for (const Day& day : days) month.days.push_back(day.miladi);
+    return month;
+  } catch (const Fault& fault) {
+    return {false, {}, std::string(MessageText(fault.number()))};
   }
 }
 

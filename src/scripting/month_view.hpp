@@ -5,16 +5,21 @@
 // The heading names the month and the months of the other calendar that it
 // spans; a day that begins a month of the other calendar carries a "*", and
 // a line under the grid names each of those months. The months and the
-// weekday heads are named from the chosen set of names. On a terminal today
-// is shown in reverse video.
+// weekday heads are named from the chosen set of names. The Hegira days are
+// those of the chosen calendar, shifted by --adjust. A Miladi day that the
+// calendar refuses (outside the years where it is sound, unless --lenient)
+// shows "--" for its Hegira day, and a line under the grid says why; a
+// Hegira month with such a day is refused. On a terminal today is shown in
+// reverse video. Without MONTH/YEAR the view is of the current month.
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/names.hpp"
-#include "scripting/icu_calendars.hpp"
+#include "scripting/hegira_calendar.hpp"
 
 namespace quorvantel::scripting {
 
@@ -25,18 +30,36 @@ struct MonthViewSettings {
   bool highlight = false;          // whether today is shown in reverse video
   // The names of the months and the weekday heads.
   const formats::NameSet* names = &formats::DefaultNameSet();
+  // The Hegira calendar, its shift and whether it shows days outside the
+  // years where it is sound.
+  const CalendarEntry* calendar = &DefaultCalendar();
+  int adjust = 0;
+  bool lenient = false;
+  const char* icu_library = nullptr;  // nullptr: kIcuLibrary
 };
 
 struct MonthView {
   bool ok = false;
-  std::string text;         // the grid, when ok
-  std::string_view reason;  // why there is none, when not ok
+  std::string text;    // the grid, when ok
+  std::string reason;  // why there is none, when not ok
+};
+
+struct MonthDays {
+  bool ok = false;
+  std::vector<WholeDate> days;  // the Miladi days of the month, when ok
+  std::string reason;           // why there are none, when not ok
 };
 
 // The grid of the month written "MONTH/YEAR" (two whole numbers, each read
 // by the program's number grammar): a Miladi month of the years 1 to 9999,
-// or a Hegira month whose days lie in those years.
+// or a Hegira month whose days lie in those years. An empty `month_year`
+// is the month of settings.today.
 MonthView MakeMonthView(MonthKind kind, std::string_view month_year,
+                        const MonthViewSettings& settings);
+
+// The Miladi days of the same month, for the formats that give a record per
+// day; the days the calendar refuses are among them.
+MonthDays MakeMonthDays(MonthKind kind, std::string_view month_year,
                         const MonthViewSettings& settings);
 
 // The settings for writing to `out`: today from the system clock (local

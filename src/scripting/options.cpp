@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "scripting/icu_calendars.hpp"
+#include "scripting/hegira_calendar.hpp"
 #include "scripting/quoted_input.hpp"
 
 namespace quorvantel::scripting {
@@ -27,6 +27,7 @@ struct Option {
   std::string_view help;
   Apply apply;
   Values values = nullptr;
+  bool value_optional = false;  // the value may be left out
 };
 
 std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
@@ -42,13 +43,7 @@ std::vector<std::string> AdjustValues() {
   return values;
 }
 
-std::vector<std::string> CalendarValues() {
-  std::vector<std::string> values;
-  for (const IcuCalendar calendar : kIcuCalendars) {
-    values.emplace_back(IcuCalendarName(calendar));
-  }
-  return values;
-}
+std::vector<std::string> CalendarValues() { return Strings(CalendarNames()); }
 
 // "a (default), b or c", or "a, b, c".
 template <typename Names>
@@ -143,30 +138,34 @@ const Option kOptions[] = {
        return std::string();
      },
      AdjustValues},
-    {"month", 0, "MONTH/YEAR", "a Miladi month as a grid with its Hegira days",
+    {"month", 0, "M/Y", "a Miladi month (none: this one): grid of Hegira days",
      [](Options& options, std::string_view value) {
        options.month_kind = MonthKind::kMiladi;
-       options.month = value;
+       options.month = value.empty() ? std::nullopt : std::optional(value);
        return std::string();
-     }},
-    {"month-hegira", 0, "MONTH/YEAR", "a Hegira month as a grid with its Miladi days",
+     },
+     nullptr, true},
+    {"month-hegira", 0, "M/Y", "a Hegira month (none: this one): grid of Miladi days",
      [](Options& options, std::string_view value) {
        options.month_kind = MonthKind::kHegira;
-       options.month = value;
+       options.month = value.empty() ? std::nullopt : std::optional(value);
        return std::string();
-     }},
-    {"calendar", 0, "NAME", "an ICU calendar: {list}",
+     },
+     nullptr, true},
+    {"calendar", 0, "NAME", "quorvantel (default) or another: --choices=calendar",
      [](Options& options, std::string_view value) {
-       options.calendar = value;
+       const CalendarEntry* const calendar = FindCalendar(value);
+       if (calendar == nullptr) return Choices("calendar", value, CalendarNames());
+       options.conversion.calendar = calendar;
        return std::string();
      },
      CalendarValues},
     {"compare",
      0,
      {},
-     "this program's Hegira date beside each ICU calendar's",
+     "each date in every calendar, side by side",
      [](Options& options, std::string_view) {
-       options.compare = true;
+       options.conversion.compare = true;
        return std::string();
      }},
     {"choices", 0, "OPTION", "the values --OPTION takes, one a line, and exit",
@@ -200,7 +199,7 @@ std::string ListChoices(Options& options, std::string_view wanted) {
       if (option.letter != 0) options.listing += std::string{'-', option.letter, '\n'};
       options.listing += "--";
       options.listing += option.name;
-      if (!option.value.empty()) options.listing += '=';
+      if (!option.value.empty() && !option.value_optional) options.listing += '=';
       options.listing += '\n';
     }
     return std::string();
@@ -287,7 +286,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       parsed.problem += " takes no value";
       break;
     }
-    if (!option->value.empty() && !has_value) {
+    if (!option->value.empty() && !has_value && option->value_optional) {
+      if (index + 1 < argc && !LooksLikeOption(argv[index + 1])) value = argv[++index];
+    } else if (!option->value.empty() && !has_value) {
       if (index + 1 >= argc) {
         parsed.problem = "option ";
         AppendQuotedInput(parsed.problem, written);
@@ -330,8 +331,9 @@ std::string OptionHelp() {
     left += "--";
     left += option.name;
     if (!option.value.empty()) {
-      left += '=';
+      left += option.value_optional ? "[=" : "=";
       left += option.value;
+      if (option.value_optional) left += ']';
     }
     AppendHelpLine(help, left, HelpOf(option));
   }

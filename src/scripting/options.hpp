@@ -4,9 +4,10 @@
 // optional one-letter name, whether it takes a value, its line of the help
 // and what it sets in Options. Every option is written --name or, taking a
 // value, --name=VALUE or --name VALUE; a one-letter name is written -x (and
-// -x VALUE or -xVALUE). An option whose values are a list names them from
-// where they are defined (the formats, the name sets, the calendars), for
-// its help, its message and --choices, which the shell completion asks.
+// -x VALUE or -xVALUE); an option whose value may be left out takes the
+// next argument as its value only when that is no option. An option whose values are a list names
+// them from where they are defined (the formats, the name sets, the calendars), for its help, its
+// message and --choices, which the shell completion asks.
 
 #include <cstddef>
 #include <optional>
@@ -27,9 +28,7 @@ struct Options {
   ConversionSettings conversion;
   std::vector<std::string_view> operands;    // the DATEs and "-", in order
   std::optional<MonthKind> month_kind;       // --month, --month-hegira
-  std::optional<std::string_view> month;     // their MONTH/YEAR
-  std::optional<std::string_view> calendar;  // --calendar=NAME
-  bool compare = false;
+  std::optional<std::string_view> month;     // their MONTH/YEAR; none: the current month
   std::optional<std::string_view> choices;  // --choices=OPTION
   std::string listing;                      // what --choices writes, one value a line
 };

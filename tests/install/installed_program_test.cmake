@@ -68,9 +68,32 @@ endforeach()
 # The installed program loads ICU for its calendars when they are asked for.
 execute_process(COMMAND ${program} --compare 31/12/2076
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-set(expected "31/12/2076\tTHURSDAY\tquorvantel=06/02/1500\tumm-al-qura=05/02/1500\tcivil=04/02/1500\tastronomical-icu=05/02/1500\n")
+set(expected "31/12/2076\tTHURSDAY\tquorvantel=06/02/1500\tumm-al-qura=05/02/1500\tcivil=04/02/1500\tastronomical-icu=05/02/1500\ttabular=04/02/1500\ttabular-thursday=05/02/1500\n")
 if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "the installed program's --compare gave (${status}):\n${output}${errors}")
+endif()
+# Every calendar gives every format's records.
+foreach(case
+    "--calendar=umm-al-qura;--format=json;15/3/2024|{\"miladi\":{\"day\":15,\"month\":3,\"year\":2024},\"hegira\":{\"day\":5,\"month\":9,\"year\":1445},\"weekday\":\"FRIDAY\",\"month\":\"Ramadan\",\"calendar\":\"gregorian\"}\n"
+    "--compare;--format=csv;15/3/2024|miladi,weekday,calendar,quorvantel,umm-al-qura,civil,astronomical-icu,tabular,tabular-thursday,error\n2024-03-15,FRIDAY,gregorian,1445-09-05,1445-09-05,1445-09-05,1445-09-05,1445-09-05,1445-09-06,\n")
+  string(FIND "${case}" "|" bar)
+  string(SUBSTRING "${case}" 0 ${bar} arguments)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${case}" ${bar} -1 expected)
+  execute_process(COMMAND ${program} ${arguments}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
+    message(FATAL_ERROR "the installed program's ${arguments} gave (${status}):\n${output}${errors}")
+  endif()
+endforeach()
+# The month view follows --adjust and --names.
+execute_process(COMMAND ${program} --month 3/2024 OUTPUT_VARIABLE plain_month)
+execute_process(COMMAND ${program} --adjust=1 --month 3/2024 OUTPUT_VARIABLE late_month)
+execute_process(COMMAND ${program} --names=latin --month 3/2024 OUTPUT_VARIABLE latin_month)
+string(FIND "${late_month}" "* 1 Ramadan 1445 = 12 March 2024" late_at)
+string(FIND "${latin_month}" "Ah     It     Th" latin_at)
+if(plain_month STREQUAL late_month OR late_at EQUAL -1 OR latin_at EQUAL -1)
+  message(FATAL_ERROR "the month view ignores --adjust or --names:\n${late_month}${latin_month}")
 endif()
 
 # Every option the help lists is offered by the completion.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -167,8 +168,102 @@ TEST(MonthView, RefusesWhatIsNotAMonthOfTheCoveredYears) {
     EXPECT_FALSE(view.ok) << refused.text;
     EXPECT_EQ(view.reason, refused.reason) << refused.text;
   }
-  EXPECT_TRUE(MakeMonthView(MonthKind::kMiladi, "12/9999", {}).ok);
-  EXPECT_TRUE(MakeMonthView(MonthKind::kHegira, "3/9666", {}).ok);
+  // Beyond the years where the reckoning is sound its days are shown only
+  // leniently; a Miladi month shows them marked, a Hegira month is refused.
+  MonthViewSettings lenient;
+  lenient.lenient = true;
+  EXPECT_TRUE(MakeMonthView(MonthKind::kMiladi, "12/9999", lenient).ok);
+  EXPECT_TRUE(MakeMonthView(MonthKind::kHegira, "3/9666", lenient).ok);
+  const MonthView unsound = MakeMonthView(MonthKind::kHegira, "3/9666", {});
+  EXPECT_FALSE(unsound.ok);
+  EXPECT_EQ(unsound.reason,
+            "outside the years 1470...2911 where quorvantel's dates are sound (--lenient shows "
+            "more)");
+}
+
+// May 2912 lies past the reckoning's sound years, where its month began
+// again on day 2 after day 1: every day is marked as refused, none shown as
+// an ordinary day; leniently the reckoning's days are shown as they come.
+TEST(MonthView, NeverShowsARefusedDayAsAnOrdinaryDay) {
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "5/2912"),
+            "                    May 2912\n"
+            "\n"
+            "Su     Mo     Tu     We     Th     Fr     Sa\n"
+            " 1 --   2 --   3 --   4 --   5 --   6 --   7 --\n"
+            " 8 --   9 --  10 --  11 --  12 --  13 --  14 --\n"
+            "15 --  16 --  17 --  18 --  19 --  20 --  21 --\n"
+            "22 --  23 --  24 --  25 --  26 --  27 --  28 --\n"
+            "29 --  30 --  31 --\n"
+            "-- outside the years 1470...2911 where quorvantel's dates are sound (--lenient "
+            "shows more)\n");
+  MonthViewSettings lenient;
+  lenient.lenient = true;
+  const std::string shown = Grid(MonthKind::kMiladi, "5/2912", lenient);
+  EXPECT_EQ(shown.find("--"), std::string::npos) << shown;
+  // The first and the last sound month are shown whole, the months beyond
+  // them not at all.
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "1/1470").find("--"), std::string::npos);
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "12/2911").find("--"), std::string::npos);
+  EXPECT_NE(Grid(MonthKind::kMiladi, "12/1469").find("\n31 --\n"), std::string::npos);
+  // ICU's Umm al-Qura table ends on 25 November 2174.
+  MonthViewSettings umm_al_qura;
+  umm_al_qura.calendar = FindCalendar("umm-al-qura");
+  const std::string end_of_table = Grid(MonthKind::kMiladi, "11/2174", umm_al_qura);
+  EXPECT_NE(end_of_table.find("25 30  26 --"), std::string::npos) << end_of_table;
+  EXPECT_NE(end_of_table.find("\n-- outside ICU's Umm al-Qura table"), std::string::npos)
+      << end_of_table;
+}
+
+// --adjust shifts every Hegira day of the grid; another calendar gives its
+// own days, both ways.
+TEST(MonthView, FollowsTheAdjustmentAndTheCalendar) {
+  MonthViewSettings late;
+  late.adjust = 1;
+  std::string march(kMarch2024);
+  const auto replace = [](std::string& text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  // Every week of the grid and its legend.
+  const std::string_view weeks = kMarch2024.substr(kMarch2024.find("Sa\n") + 3);
+  replace(march, weeks,
+          "                                    1 20   2 21\n"
+          " 3 22   4 23   5 24   6 25   7 26   8 27   9 28\n"
+          "10 29  11 30  12  1* 13  2  14  3  15  4  16  5\n"
+          "17  6  18  7  19  8  20  9  21 10  22 11  23 12\n"
+          "24 13  25 14  26 15  27 16  28 17  29 18  30 19\n"
+          "31 20\n"
+          "* 1 Ramadan 1445 = 12 March 2024\n");
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", late), march);
+  // The Hegira month a day late: the same days, each a day later.
+  const std::string ramadan = Grid(MonthKind::kHegira, "9/1445", late);
+  EXPECT_NE(ramadan.find("\n               1 12   2 13   3 14   4 15   5 16\n"), std::string::npos)
+      << ramadan;
+
+  MonthViewSettings civil;
+  civil.calendar = FindCalendar("civil");
+  MonthViewSettings tabular;
+  tabular.calendar = FindCalendar("tabular");
+  MonthViewSettings umm_al_qura;
+  umm_al_qura.calendar = FindCalendar("umm-al-qura");
+  // Umm al-Qura begins Ramadan 1445 on 11 March too, after a Sha'ban of 29
+  // days; the tabular calendar, ICU's and ours alike, as well.
+  std::string uqm(kMarch2024);
+  replace(uqm,
+          "                                    1 21   2 22\n"
+          " 3 23   4 24   5 25   6 26   7 27   8 28   9 29\n"
+          "10 30  ",
+          "                                    1 20   2 21\n"
+          " 3 22   4 23   5 24   6 25   7 26   8 27   9 28\n"
+          "10 29  ");
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", umm_al_qura), uqm);
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", tabular), uqm);
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", civil), Grid(MonthKind::kMiladi, "3/2024", tabular));
+  EXPECT_EQ(Grid(MonthKind::kHegira, "2/1445", civil), Grid(MonthKind::kHegira, "2/1445", tabular));
+  const std::string safar = Grid(MonthKind::kHegira, "2/1445", tabular);
+  EXPECT_NE(safar.find("29 15\n"), std::string::npos) << safar;
+  EXPECT_EQ(MakeMonthDays(MonthKind::kHegira, "2/1445", tabular).days.size(), 29u);
 }
 
 // The environment variables a test sets, put back as they were.
@@ -306,15 +401,81 @@ TEST(MonthViewCommand, RefusalsAndTheOptionsItTakesNoneOf) {
             std::pair(kStatusSomeFailed,
                       std::string("quorvantel: \"13/2024\": not a month: give MONTH/YEAR, the "
                                   "month 1 to 12")));
-  EXPECT_EQ(
-      run({"--month"}),
-      std::pair(kStatusUsageError, std::string("quorvantel: option \"--month\" needs a value")));
-  for (const std::vector<std::string>& combined :
-       {std::vector<std::string>{"--month", "3/2024", "1/1/2000"},
-        {"--month-hegira", "9/1445", "--compare"},
-        {"--from-hegira", "--month", "3/2024"}}) {
-    EXPECT_EQ(run(combined).first, kStatusUsageError) << combined[0];
+  // The pairs that cannot go together are named.
+  const struct {
+    std::vector<std::string> arguments;
+    const char* problem;
+  } pairs[] = {
+      {{"--month", "3/2024", "1/1/2000"},
+       "quorvantel: --month and --month-hegira take one MONTH/YEAR alone"},
+      {{"--month-hegira", "9/1445", "--compare"},
+       "quorvantel: --compare and --month-hegira cannot go together"},
+      {{"--from-hegira", "--month", "3/2024"},
+       "quorvantel: --from-hegira and --month cannot go together: --month-hegira shows a Hegira "
+       "month"},
+      {{"--keep-lines", "--month", "3/2024"},
+       "quorvantel: --keep-lines and --month cannot go together: the grid shows every day (one "
+       "line per day: --format)"},
+  };
+  for (const auto& pair : pairs) {
+    EXPECT_EQ(run(pair.arguments), std::pair(kStatusUsageError, std::string(pair.problem)))
+        << pair.arguments[0];
   }
+}
+
+// Without MONTH/YEAR the month of today, as cal shows it; the next argument
+// is its value only when it is no option.
+TEST(MonthViewCommand, WithoutAMonthShowsTheCurrentOne) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<WholeDate> today = MonthViewSettingsFor(stdin).today;
+    ASSERT_TRUE(today);
+    const std::string month = std::to_string(today->month) + "/" + std::to_string(today->year);
+    const Outcome bare = RunWith({"--month"});
+    const Outcome before_option = RunWith({"--month", "--names=latin"});
+    if (MonthViewSettingsFor(stdin).today != today) continue;
+    EXPECT_EQ(bare.status, kStatusConverted) << bare.err;
+    EXPECT_EQ(bare.out, RunWith({"--month", month}).out);
+    EXPECT_EQ(before_option.out, RunWith({"--names=latin", "--month=" + month}).out);
+    // The Hegira month that holds today.
+    const Outcome hegira = RunWith({"--month-hegira"});
+    EXPECT_EQ(hegira.status, kStatusConverted) << hegira.err;
+    // "2027-01-02<TAB>SATURDAY<TAB>1448-07-23": the Hegira date is the last field.
+    const std::string line = RunWith({"--format=iso", "today"}).out;
+    const std::string hegira_today = line.substr(line.rfind('\t') + 1);
+    ASSERT_GE(hegira_today.size(), 7u) << line;
+    const std::string hegira_month = std::to_string(std::stoi(hegira_today.substr(5, 2))) + "/" +
+                                     std::to_string(std::stoi(hegira_today.substr(0, 4)));
+    EXPECT_EQ(hegira.out, RunWith({"--month-hegira", hegira_month}).out);
+    return;
+  }
+  FAIL() << "the day kept changing";
+}
+
+// In a format of records, a record per day, each as that DATE gives it: the
+// days the calendar refuses are refused as DATEs are.
+TEST(MonthViewCommand, OtherFormatsGiveARecordPerDay) {
+  const Outcome json = RunWith({"--format=json", "--month=3/2024"});
+  EXPECT_EQ(json.status, kStatusConverted) << json.err;
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 31);
+  std::string dates;
+  for (int day = 1; day <= 31; ++day) dates += std::to_string(day) + "/3/2024\n";
+  EXPECT_EQ(json.out, RunWith({"--format=json", "-"}, dates).out);
+  EXPECT_EQ(RunWith({"--format=csv", "--adjust=1", "--names=arabic", "--month-hegira=9/1445"}).out,
+            RunWith({"--format=csv", "--adjust=1", "--names=arabic", "-"},
+                    [] {
+                      std::string days;
+                      for (int day = 12; day <= 31; ++day)
+                        days += std::to_string(day) + "/3/2024\n";
+                      for (int day = 1; day <= 9; ++day) days += std::to_string(day) + "/4/2024\n";
+                      return days;
+                    }())
+                .out);
+  const Outcome refused = RunWith({"--format=json", "--month=5/2912"});
+  EXPECT_EQ(refused.status, kStatusSomeFailed);
+  EXPECT_EQ(refused.out.substr(0, refused.out.find('\n')),
+            R"({"input":"1/5/2912","error":"year 2912 is outside 1470...2911"})");
+  EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
+            "quorvantel: \"1/5/2912\": year 2912 is outside 1470...2911");
 }
 
 }  // namespace

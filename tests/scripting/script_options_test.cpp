@@ -281,7 +281,7 @@ TEST(Choices, ListTheValuesWhereTheyAreDefined) {
       {"names", lines(formats::NameSetNames())},
       {"format", lines(formats::OutputFormatNames())},
       {"adjust", "-3\n-2\n-1\n0\n1\n2\n3\n"},
-      {"calendar", "umm-al-qura\ncivil\nastronomical-icu\n"},
+      {"calendar", "quorvantel\numm-al-qura\ncivil\nastronomical-icu\ntabular\ntabular-thursday\n"},
   };
   for (const auto& entry : cases) {
     const Outcome run = RunWith({std::string("--choices=") + entry.option});
@@ -300,7 +300,7 @@ TEST(Choices, ListTheValuesWhereTheyAreDefined) {
       std::string::npos)
       << help;
   EXPECT_NE(help.find("--format=FORMAT   text (default), iso, json or csv\n"), std::string::npos);
-  EXPECT_NE(help.find("an ICU calendar: umm-al-qura, civil, astronomical-icu\n"),
+  EXPECT_NE(help.find("--calendar=NAME   quorvantel (default) or another: --choices=calendar\n"),
             std::string::npos);
 }
 
