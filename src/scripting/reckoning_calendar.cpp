@@ -3,8 +3,8 @@
 // date_rules.hpp (kFirstYear to kLastYear).
 
 #include "engine/conversion.hpp"
-#include "engine/error_messages.hpp"
-#include "engine/fault.hpp"
+#include "base/error_messages.hpp"
+#include "base/fault.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/hegira_calendar.hpp"
 
