@@ -160,6 +160,10 @@ class Session {
   CursorView cursor_{1, 1, CursorShape::kUnderline};
 };
 
+// Renders an input may ask for beside the first and the last: each checks
+// every cell, so a few keep the runs short and many.
+constexpr int kMostRenders = 6;
+
 // Mostly the program's own colours, so that runs of one colour occur.
 std::uint8_t AttributeFrom(std::uint8_t byte) {
   constexpr std::uint8_t kUsual[] = {7, 10, 11, 14, 15, 0x1F, 0x70, 0x8E};
@@ -186,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   session.Render();
 
-  for (int renders = 0; !reader.empty() && renders < 64;) {
+  for (int renders = 0; !reader.empty() && renders < kMostRenders;) {
     const std::uint8_t op = reader.Byte();
     switch (op % 10) {
       case 0:
