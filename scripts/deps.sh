@@ -27,6 +27,8 @@ if [ "$mode" = test ]; then
   # (Google Benchmark) and the second compiler for the Clang presets and the
   # fuzz targets.
   needed+=(clang libgtest-dev libbenchmark-dev libvterm-dev tmux)
+  # The PostgreSQL extension: PGXS and a server to test it against.
+  needed+=(postgresql-15 postgresql-server-dev-15)
 fi
 
 is_installed() {

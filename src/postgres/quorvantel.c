@@ -130,6 +130,11 @@ qv_miladi_dates(PG_FUNCTION_ARGS)
 	context = SRF_PERCALL_SETUP();
 	days = context->user_fctx;
 	if (context->call_cntr < context->max_calls)
-		SRF_RETURN_NEXT(context, DateADTGetDatum(days->days[context->call_cntr]));
+	{
+		/* SRF_RETURN_NEXT counts the call before it reads its result. */
+		Datum		day = DateADTGetDatum(days->days[context->call_cntr]);
+
+		SRF_RETURN_NEXT(context, day);
+	}
 	SRF_RETURN_DONE(context);
 }
