@@ -17,7 +17,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset gcc-release
 fi
 cmake "$build" -DQV_BUILD_POSTGRES=ON >/dev/null
-cmake --build "$build" --target quorvantel qv_postgres
+cmake --build "$build" --target quorvantel qv_postgres_module
 cmake --build "$build" --target postgres-install >/dev/null
 
 scratch=$(mktemp -d /tmp/qv-postgres.XXXXXX)
