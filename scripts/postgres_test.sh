@@ -10,47 +10,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build/gcc-release}
-pg_bin=/usr/lib/postgresql/15/bin
 
 bash scripts/deps.sh test
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset gcc-release
 fi
-cmake "$build" -DQV_BUILD_POSTGRES=ON >/dev/null
-cmake --build "$build" --target quorvantel qv_postgres_module
-cmake --build "$build" --target postgres-install >/dev/null
-
-scratch=$(mktemp -d /tmp/qv-postgres.XXXXXX)
-owner=$(id -un)
-as_owner() { "$@"; }
-if [ "$(id -u)" -eq 0 ]; then
-  # The server refuses to run as root.
-  owner=qvtest
-  id -u "$owner" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$owner"
-  as_owner() { runuser -u "$owner" -- "$@"; }
-fi
-chown "$owner" "$scratch"
-chmod 755 "$scratch"
-
-stop_server() {
-  [ -n "${QV_KEEP_RESULTS:-}" ] && cp -r "$build/src/postgres/pgxs/results" "$QV_KEEP_RESULTS"/ 2>/dev/null || true
-  if [ -f "$scratch/data/postmaster.pid" ]; then
-    as_owner "$pg_bin/pg_ctl" -D "$scratch/data" -m immediate -w stop >/dev/null 2>&1 || true
-  fi
-  rm -rf "$scratch"
-}
-trap stop_server EXIT
-
-as_owner "$pg_bin/initdb" -D "$scratch/data" -U postgres --no-sync -A trust >/dev/null
-# Enough workers for the parallel test on any number of cores.
-cat >>"$scratch/data/postgresql.conf" <<CONF
-listen_addresses = ''
-unix_socket_directories = '$scratch'
-max_worker_processes = 8
-max_parallel_workers = 8
-fsync = off
-CONF
-as_owner "$pg_bin/pg_ctl" -D "$scratch/data" -l "$scratch/server.log" -w -t 120 start >/dev/null
+# shellcheck source=scripts/postgres_cluster.sh
+. scripts/postgres_cluster.sh
+qv_install_extension "$build"
+qv_cluster_start
+scratch=$qv_scratch
 
 # Every day 1900-2100 as the command line converts it, for every_day.sql.
 first=1900-01-01
@@ -68,10 +37,10 @@ chmod 644 "$scratch/every_day.csv"
 
 log=$scratch/installcheck.log
 status=0
-PGHOST=$scratch PGPORT=5432 PGUSER=postgres QV_EVERY_DAY_CSV=$scratch/every_day.csv \
+QV_EVERY_DAY_CSV=$scratch/every_day.csv \
   QV_EVERY_DAY_COUNT=$(wc -l <"$scratch/days.txt") \
   make -C "$build/src/postgres/pgxs" -f "$root/src/postgres/Makefile" \
-  VPATH="$root/src/postgres" PG_CONFIG="$pg_bin/pg_config" with_llvm=no \
+  VPATH="$root/src/postgres" PG_CONFIG="$qv_pg_bin/pg_config" with_llvm=no \
   installcheck >"$log" 2>&1 || status=$?
 cat "$log"
 if [ "$status" -ne 0 ] && [ -f "$build/src/postgres/pgxs/regression.diffs" ]; then
