@@ -21,6 +21,7 @@
 #include "scripting/date_rules.hpp"
 #include "scripting/hegira_calendar.hpp"
 #include "scripting/line_conversion.hpp"
+#include "scripting/options.hpp"
 
 namespace {
 
@@ -60,12 +61,8 @@ const scripting::CalendarEntry* ChosenCalendar(const char* name, QvSqlResult& re
   if (name == nullptr) return &scripting::DefaultCalendar();
   const scripting::CalendarEntry* entry = scripting::FindCalendar(name);
   if (entry == nullptr) {
-    std::string names;
-    for (std::string_view known : scripting::CalendarNames()) {
-      names += names.empty() ? "" : ", ";
-      names += known;
-    }
-    Fail(result, QV_SQL_INVALID_VALUE, "unknown calendar; the calendars are " + names);
+    Fail(result, QV_SQL_INVALID_VALUE,
+         scripting::Choices("calendar", name, scripting::CalendarNames()));
   }
   return entry;
 }
@@ -142,12 +139,8 @@ extern "C" void QvSqlHegiraText(int pg_day, const char* format, QvSqlText* out) 
   Guarded(out->result, [&] {
     const formats::OutputFormat* chosen = formats::FindOutputFormat(format);
     if (chosen == nullptr) {
-      std::string names;
-      for (std::string_view known : formats::OutputFormatNames()) {
-        names += names.empty() ? "" : ", ";
-        names += known;
-      }
-      return Fail(out->result, QV_SQL_INVALID_VALUE, "unknown format; the formats are " + names);
+      return Fail(out->result, QV_SQL_INVALID_VALUE,
+                  scripting::Choices("format", format, formats::OutputFormatNames()));
     }
     engine::Conversion conversion{};
     if (!ConvertDay(pg_day, scripting::DefaultCalendar(), conversion, out->result)) return;

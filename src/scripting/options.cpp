@@ -57,12 +57,16 @@ std::string Listed(const Names& values, bool with_default) {
   return text;
 }
 
+}  // namespace
+
 std::string Choices(std::string_view what, std::string_view given,
                     const std::vector<std::string_view>& names) {
   std::string problem = "unknown " + std::string(what) + " ";
   AppendQuotedInput(problem, given);
   return problem + " (" + Listed(names, false) + ")";
 }
+
+namespace {
 
 const Option kOptions[] = {
     {"help",

@@ -45,6 +45,11 @@ ParsedOptions ParseOptions(int argc, char** argv);
 // The option lines of the help, one per option, in the order of the table.
 std::string OptionHelp();
 
+// Why `given` is none of the `names` of `what` ("calendar", "format"):
+// "unknown calendar "x" (quorvantel, umm-al-qura, ...)".
+std::string Choices(std::string_view what, std::string_view given,
+                    const std::vector<std::string_view>& names);
+
 // The help's texts begin in this column, and its lines are this wide.
 inline constexpr std::size_t kHelpColumn = 24;
 inline constexpr std::size_t kHelpWidth = 80;

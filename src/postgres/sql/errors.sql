@@ -21,5 +21,6 @@ SELECT hegira('1469-12-31');
 SELECT hegira('infinity');
 SELECT * FROM miladi_dates(1445, 13, 1);
 SELECT hegira_text('2024-03-15', 'xml');
+SELECT hegira('2024-03-15', 'no-such-calendar');
 -- The session still works.
 SELECT hegira('2024-03-15');
