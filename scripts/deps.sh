@@ -28,6 +28,11 @@ if [ "$mode" = test ]; then
   # fuzz targets.
   needed+=(clang libgtest-dev libbenchmark-dev libvterm-dev tmux)
 fi
+if [ "$mode" = test ]; then
+  # The Python module (src/python) and its tests (scripts/test_python.sh).
+  needed+=(python3-dev pybind11-dev python3-numpy python3-pandas python3-dask python3-distributed
+           python3-pytest python3-hypothesis python3-setuptools python3-pip)
+fi
 
 is_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
