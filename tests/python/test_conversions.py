@@ -4,6 +4,8 @@ import datetime
 
 import numpy as np
 import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
 
 import quorvantel
 from conftest import iso_fields
@@ -159,3 +161,26 @@ def test_python_dates_are_proleptic_gregorian(command_line):
 def test_wrong_options(call, message):
     with pytest.raises(ValueError, match=message):
         call()
+
+
+@given(st.dates(min_value=datetime.date(1470, 1, 12), max_value=datetime.date(2911, 12, 30)))
+@settings(max_examples=300, deadline=None, database=None)
+def test_scalar_and_array_agree_and_days_follow(date):
+    """Over the sound years each day gives the next Hegira day, or day 1 of
+    the next month, and the weekday after."""
+    try:
+        today, tomorrow = (quorvantel.to_hegira(date + datetime.timedelta(days=k))
+                           for k in (0, 1))
+    except ValueError:
+        # The sound years are the library's: the command line's range may be
+        # narrower than the bounds drawn from.
+        return
+    if today.hegira_month == tomorrow.hegira_month:
+        assert tomorrow.hegira_day == today.hegira_day + 1
+    else:
+        assert tomorrow.hegira_day == 1 and today.hegira_day in (29, 30)
+        assert tomorrow.hegira_month == today.hegira_month % 12 + 1
+    assert tomorrow.weekday == today.weekday % 7 + 1
+    array = quorvantel.to_hegira_array(np.array([date], dtype="datetime64[D]"))
+    assert (array.day[0], array.month[0], array.year[0], array.weekday[0]) == (
+        today.hegira_day, today.hegira_month, today.hegira_year, today.weekday)
