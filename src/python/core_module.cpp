@@ -103,6 +103,15 @@ py::tuple DatesOfCounts(const py::array_t<std::int64_t, py::array::c_style | py:
   std::int64_t* d = days.mutable_data();
   std::int64_t* m = months.mutable_data();
   std::int64_t* y = years.mutable_data();
+  // Days beyond the years counted would wrap in the count's int.
+  const std::int64_t first = engine::DaysFromMiladi({1, 1, engine::kFirstCivilYear});
+  const std::int64_t last = engine::DaysFromMiladi({31, 12, engine::kLastCivilYear});
+  for (py::ssize_t i = 0; i < size; ++i) {
+    if (in[i] < first || in[i] > last) {
+      throw py::value_error("a day outside the years " + std::to_string(engine::kFirstCivilYear) +
+                            " to " + std::to_string(engine::kLastCivilYear));
+    }
+  }
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < size; ++i) {

@@ -157,6 +157,7 @@ def test_python_dates_are_proleptic_gregorian(command_line):
     (lambda: quorvantel.to_hegira(1, 1, 2000, names="nonesuch"), "nonesuch"),
     (lambda: quorvantel.to_hegira(1, 1, 2000, adjust=4), "adjust"),
     (lambda: quorvantel.to_hegira_array([1, 2], [1], [2000]), "same length"),
+    (lambda: quorvantel.to_hegira_array(np.array([2**40], dtype="datetime64[D]")), "outside"),
 ])
 def test_wrong_options(call, message):
     with pytest.raises(ValueError, match=message):
