@@ -13,7 +13,7 @@ python=/usr/bin/python3
 bash scripts/deps.sh test
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset gcc-release -DPython_EXECUTABLE=$python -DQV_BUILD_PYTHON=ON
+  cmake --preset gcc-release -B "$build" -DPython_EXECUTABLE=$python -DQV_BUILD_PYTHON=ON
 else
   cmake -S . -B "$build" -DPython_EXECUTABLE=$python -DQV_BUILD_PYTHON=ON >/dev/null
 fi

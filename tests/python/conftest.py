@@ -18,8 +18,12 @@ class CommandLine:
         columns; with --from-hegira a DATE can give several rows, so rows are
         returned grouped per DATE only when each gives at most one."""
         text = "".join(date + "\n" for date in dates)
+        # A runtime preloaded into this interpreter (a sanitizer's) is not the
+        # program's.
+        environment = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
         done = subprocess.run([self.program, "--format", "csv", "--keep-lines", *options, "-"],
-                              input=text, capture_output=True, text=True, timeout=600)
+                              input=text, capture_output=True, text=True, timeout=600,
+                              env=environment)
         assert done.returncode in (0, 1), done.stderr
         rows = list(csv.DictReader(io.StringIO(done.stdout)))
         return rows
