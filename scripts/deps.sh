@@ -30,6 +30,11 @@ if [ "$mode" = test ]; then
   # The PostgreSQL extension: PGXS and a server to test it against.
   needed+=(postgresql-15 postgresql-server-dev-15)
 fi
+if [ "$mode" = test ]; then
+  # The Python module (src/python) and its tests (scripts/test_python.sh).
+  needed+=(python3-dev pybind11-dev python3-numpy python3-pandas python3-dask python3-distributed
+           python3-pytest python3-hypothesis python3-setuptools python3-pip)
+fi
 
 is_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

@@ -99,6 +99,33 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
   return matches;
 }
 
+std::string LineConverter::Problem(const engine::DateTriple& date) const {
+  const bool to_hegira = settings_.direction == Direction::kToHegira;
+  if (settings_.lenient || (to_hegira && IsDayInRange(date))) return {};
+  return to_hegira ? MiladiProblem(date) : HegiraProblem(date);
+}
+
+std::string LineConverter::Convert(const engine::DateTriple& date,
+                                   std::vector<engine::Conversion>& found) {
+  found.clear();
+  const bool reckoning = settings_.calendar == nullptr || settings_.calendar == &DefaultCalendar();
+  try {
+    if (!reckoning) return std::string(calendars_->Convert(date, found));
+    std::string problem = Problem(date);
+    if (!problem.empty()) return problem;
+    if (settings_.direction == Direction::kToHegira) {
+      found.push_back(ToHegira(date));
+    } else {
+      found = FromHegira(date);
+      if (found.empty()) return std::string(kNoMiladiDate);
+    }
+  } catch (const Fault& fault) {
+    found.clear();
+    return std::string(MessageText(fault.number()));
+  }
+  return {};
+}
+
 void LineConverter::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
   if (calendars_ != nullptr) return ConvertThroughCalendars(text, line_number, into);
@@ -112,11 +139,8 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
       const DateFieldsReading reading = ReadDateFields(text);
       if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
       date = reading.date;
-      const bool to_hegira = settings_.direction == Direction::kToHegira;
-      if (!settings_.lenient && !(to_hegira && IsDayInRange(date))) {
-        const std::string problem = to_hegira ? MiladiProblem(date) : HegiraProblem(date);
-        if (!problem.empty()) return Refuse(text, line_number, problem, into);
-      }
+      const std::string problem = Problem(date);
+      if (!problem.empty()) return Refuse(text, line_number, problem, into);
     }
     if (settings_.direction == Direction::kToHegira) {
       settings_.format->Append(ToHegira(date), settings_.style, into.results);
@@ -154,8 +178,8 @@ void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long
       date = reading.date;
     }
     if (reckoning) {
-      if (!settings_.lenient && !IsToday(text)) {
-        const std::string problem = to_hegira ? MiladiProblem(date) : HegiraProblem(date);
+      if (!IsToday(text)) {
+        const std::string problem = Problem(date);
         if (!problem.empty()) return Refuse(text, line_number, problem, into);
       }
       if (to_hegira) {

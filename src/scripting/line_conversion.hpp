@@ -90,7 +90,14 @@ class LineConverter {
   // settings' adjustment, is `hegira`; unless lenient, only days in range.
   std::vector<engine::Conversion> FromHegira(const engine::HegiraDate& hegira);
 
+  // Converts the fields of a DATE other than "today" as Convert does, in the
+  // settings' calendar and direction: the conversions into `found` (one
+  // towards the Hegira calendar, every match back), or why there is none.
+  std::string Convert(const engine::DateTriple& date, std::vector<engine::Conversion>& found);
+
  private:
+  // Why `date` is not taken unless lenient, by the reckoning; empty when it is.
+  std::string Problem(const engine::DateTriple& date) const;
   // Convert for another calendar than the reckoning, or with compare.
   void ConvertThroughCalendars(std::string_view text, unsigned long line_number,
                                ConvertedLines& into);

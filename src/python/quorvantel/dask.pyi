@@ -1,0 +1,4 @@
+from typing import Any
+
+def to_hegira(series: Any, *, calendar: str = ..., adjust: int = ..., lenient: bool = ...,
+              threads: int = ...) -> Any: ...

@@ -1,0 +1,6 @@
+import pandas as pd
+
+COLUMNS: list[str]
+
+def to_hegira(data: pd.Series | pd.DataFrame, *, calendar: str = ..., adjust: int = ...,
+              lenient: bool = ..., threads: int = ...) -> pd.DataFrame: ...

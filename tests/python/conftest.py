@@ -1,0 +1,44 @@
+"""The command line to compare with: the built program (QV_PROGRAM), fed
+DATEs on standard input and read back in its csv format."""
+
+import csv
+import io
+import os
+import subprocess
+
+import pytest
+
+
+class CommandLine:
+    def __init__(self, program):
+        self.program = program
+
+    def convert(self, dates, *options):
+        """One row per DATE (dates: "d/m/y" texts) as dicts of the csv
+        columns; with --from-hegira a DATE can give several rows, so rows are
+        returned grouped per DATE only when each gives at most one."""
+        text = "".join(date + "\n" for date in dates)
+        # A runtime preloaded into this interpreter (a sanitizer's) is not the
+        # program's.
+        environment = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+        done = subprocess.run([self.program, "--format", "csv", "--keep-lines", *options, "-"],
+                              input=text, capture_output=True, text=True, timeout=600,
+                              env=environment)
+        assert done.returncode in (0, 1), done.stderr
+        rows = list(csv.DictReader(io.StringIO(done.stdout)))
+        return rows
+
+
+@pytest.fixture(scope="session")
+def command_line():
+    program = os.environ.get("QV_PROGRAM")
+    if not program:
+        pytest.fail("QV_PROGRAM names the built program")
+    return CommandLine(program)
+
+
+def iso_fields(text):
+    """(year, month, day) of the program's "y-m-d" (the year may be negative)."""
+    negative = text.startswith("-")
+    year, month, day = text.lstrip("-").split("-")
+    return (-int(year) if negative else int(year)), int(month), int(day)
