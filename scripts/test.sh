@@ -17,6 +17,9 @@
 # or more processors), when its packages are installed or can be (as root),
 # and its digest must be the same again; then every fuzz target runs for a
 # few seconds so that the targets keep building and their properties hold.
+# With gcc-release among the presets, the Python module and the PostgreSQL
+# extension are built from its build and tested (scripts/test_python.sh,
+# scripts/postgres_test.sh).
 #
 # Usage: scripts/test.sh [--quick] [preset...]
 #   (default presets: gcc-release clang-debug clang-release gcc-debug
@@ -133,6 +136,23 @@ for index in "${!presets[@]}"; do
   fi
 done
 unset QV_WALK_STRIDE QV_WALK_PHASE
+
+# The bindings, built from gcc-release's build: the Python module's pytest
+# suite and the PostgreSQL extension's pg_regress suite against a server of
+# its own. Each script ends with "NAME tests: N passed, 0 failed".
+run_binding() {
+  local script=$1
+  bash "$script" build/gcc-release | tee "$summary"
+  local count
+  count=$(sed -n 's/^[a-z]* tests: \([0-9]*\) passed, 0 failed$/\1/p' "$summary" | tail -n 1)
+  passed=$((passed + ${count:-0}))
+}
+if [ "$quick" -eq 0 ] && [[ " ${presets[*]} " == *" gcc-release "* ]]; then
+  echo "=== python ==="
+  stage "python" run_binding scripts/test_python.sh
+  echo "=== postgres ==="
+  stage "postgres" run_binding scripts/postgres_test.sh
+fi
 
 if [ "$quick" -eq 0 ]; then
   echo "=== results digest ==="
