@@ -44,6 +44,11 @@ void AppendIsoDate(std::string& out, const engine::DateTriple& date) {
   AppendPadded(out, date.day, 2);
 }
 
+std::string SlashedDateText(int day, int month, int year) {
+  const auto two = [](int value) { return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value); };
+  return two(day) + "/" + two(month) + "/" + std::to_string(year);
+}
+
 std::string_view CalendarName(const engine::MiladiDate& miladi) {
   const bool gregorian = engine::ReadsAsGregorian(miladi.day, miladi.month, miladi.year);
   return gregorian ? "gregorian" : "julian";

@@ -20,6 +20,10 @@ void AppendNumber(std::string& out, engine::Real value);
 // leniently read date has one) is written as AppendNumber writes it.
 void AppendIsoDate(std::string& out, const engine::DateTriple& date);
 
+// DD/MM/YYYY of a whole date, as the text format writes one: the day and
+// the month with two digits, the year as it is ("28/06/874").
+std::string SlashedDateText(int day, int month, int year);
+
 // "julian" or "gregorian": the calendar the engine reads the Miladi date in
 // (the Julian calendar before 15 October 1582).
 std::string_view CalendarName(const engine::MiladiDate& miladi);

@@ -5,6 +5,7 @@
 
 #include "scripting/date_rules.hpp"
 #include "scripting/icu_calendars.hpp"
+#include "scripting/out_of_step.hpp"
 
 namespace quorvantel::scripting {
 
@@ -163,7 +164,9 @@ void CalendarConversion::Compare(const engine::Conversion& conversion,
     if (&entry == entry_) {
       date.known = true;
       date.hegira = conversion.hegira;
-    } else if (real && Taken(entry).Holds(miladi->year)) {
+    } else if (real && Taken(entry).Holds(miladi->year) &&
+               (settings_.lenient || &entry != &DefaultCalendar() ||
+                !IsOutOfStep(days - settings_.adjust))) {
       const CalendarReading hegira = HegiraOf(*compared_[index], days);
       date.known = hegira.ok;
       date.hegira = TripleOf(hegira.date);

@@ -7,6 +7,7 @@
 #include "scripting/calendar_conversion.hpp"
 #include "scripting/date_fields.hpp"
 #include "scripting/date_rules.hpp"
+#include "scripting/out_of_step.hpp"
 #include "scripting/quoted_input.hpp"
 
 namespace quorvantel::scripting {
@@ -14,6 +15,8 @@ namespace quorvantel::scripting {
 namespace {
 
 constexpr std::string_view kNoMiladiDate = "no Miladi date has this Hegira date";
+constexpr std::string_view kOutsideRange =
+    "its Miladi date is outside -4713...9999; --lenient shows it";
 
 engine::Weekday WeekdayAfter(engine::Weekday weekday, int days) {
   const int index = ((static_cast<int>(weekday) - 1 + days) % 7 + 7) % 7;
@@ -83,7 +86,16 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
   std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(hegira);
   const int adjust = settings_.adjust;
   std::size_t kept = 0;
+  dropped_.clear();
   for (engine::Conversion& match : matches) {
+    if (!settings_.lenient) {
+      const CivilDay civil{static_cast<int>(match.miladi.day), static_cast<int>(match.miladi.month),
+                           static_cast<int>(match.miladi.year)};
+      if (engine::IsMiladiDay(civil) && IsOutOfStep(engine::DaysFromMiladi(civil))) {
+        dropped_ = OutOfStepReason(engine::DaysFromMiladi(civil));
+        continue;
+      }
+    }
     if (adjust != 0) {
       // Every match is a civil day (outside the range too), so it is shifted
       // day by day.
@@ -93,7 +105,11 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
       match.weekday = WeekdayAfter(match.weekday, adjust);
       match.julian_date += static_cast<engine::Real>(adjust);
     }
-    if (settings_.lenient || MiladiProblem(match.miladi).empty()) matches[kept++] = match;
+    if (settings_.lenient || MiladiProblem(match.miladi).empty()) {
+      matches[kept++] = match;
+    } else if (dropped_.empty()) {
+      dropped_ = kOutsideRange;
+    }
   }
   matches.resize(kept);
   return matches;
@@ -118,12 +134,15 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
         if (!problem.empty()) return Refuse(text, line_number, problem, into);
       }
     }
+    if (const std::string problem = StepProblem(date); !problem.empty()) {
+      return Refuse(text, line_number, problem, into);
+    }
     if (settings_.direction == Direction::kToHegira) {
       settings_.format->Append(ToHegira(date), settings_.style, into.results);
       return;
     }
     const std::vector<engine::Conversion> matches = FromHegira(date);
-    if (matches.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
+    if (matches.empty()) return Refuse(text, line_number, NoMatchReason(), into);
     // All lines of the matches, or none of them when one faults.
     matches_.clear();
     settings_.format->AppendMatches(date, matches, settings_.style, matches_);
@@ -158,11 +177,14 @@ void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long
         const std::string problem = to_hegira ? MiladiProblem(date) : HegiraProblem(date);
         if (!problem.empty()) return Refuse(text, line_number, problem, into);
       }
+      if (const std::string problem = StepProblem(date); !problem.empty()) {
+        return Refuse(text, line_number, problem, into);
+      }
       if (to_hegira) {
         found_.push_back(ToHegira(date));
       } else {
         found_ = FromHegira(date);
-        if (found_.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
+        if (found_.empty()) return Refuse(text, line_number, NoMatchReason(), into);
       }
     } else {
       const std::string_view reason = calendars_->Convert(date, found_);
@@ -184,6 +206,18 @@ void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long
   } catch (const Fault& fault) {
     Refuse(text, line_number, MessageText(fault.number()), into);
   }
+}
+
+std::string_view LineConverter::NoMatchReason() const {
+  return dropped_.empty() ? kNoMiladiDate : std::string_view(dropped_);
+}
+
+std::string LineConverter::StepProblem(const engine::DateTriple& date) const {
+  if (settings_.lenient || settings_.direction != Direction::kToHegira) return {};
+  CivilDay civil;
+  if (!AsCivilDay(date, civil)) return {};
+  const int days = engine::DaysFromMiladi(civil) - settings_.adjust;
+  return IsOutOfStep(days) ? OutOfStepReason(days) : std::string();
 }
 
 void LineConverter::Refuse(std::string_view text, unsigned long line_number,

@@ -10,6 +10,7 @@
 
 #include "engine/conversion.hpp"
 #include "formats/output_format.hpp"
+#include "scripting/date_rules.hpp"
 
 namespace quorvantel::scripting {
 
@@ -17,9 +18,6 @@ struct CalendarEntry;
 class CalendarConversion;
 
 enum class Direction { kToHegira, kFromHegira };
-
-// The largest shift of the Hegira calendar --adjust takes, either way.
-inline constexpr int kMostAdjust = 3;
 
 // How the DATEs are read, converted and written.
 struct ConversionSettings {
@@ -94,6 +92,12 @@ class LineConverter {
   // Convert for another calendar than the reckoning, or with compare.
   void ConvertThroughCalendars(std::string_view text, unsigned long line_number,
                                ConvertedLines& into);
+  // Why FromHegira found nothing: no Miladi date has the Hegira date, or
+  // those that have it are out of step or outside the range.
+  std::string_view NoMatchReason() const;
+  // Why a Miladi date is refused for being out of step (out_of_step.hpp);
+  // empty when it is not, when lenient or when converting from Hegira.
+  std::string StepProblem(const engine::DateTriple& date) const;
   void Refuse(std::string_view text, unsigned long line_number, std::string_view reason,
               ConvertedLines& into);
 
@@ -103,6 +107,7 @@ class LineConverter {
   // With another calendar or compare; nullptr for the reckoning alone.
   std::unique_ptr<CalendarConversion> calendars_;
   std::vector<engine::Conversion> found_;
+  std::string dropped_;  // why FromHegira dropped a match, the first time
   std::vector<formats::ComparedDate> compared_;
 };
 

@@ -18,6 +18,7 @@
 #include "formats/utf8_text.hpp"
 #include "numbers/number_reading.hpp"
 #include "scripting/icu_calendars.hpp"
+#include "scripting/out_of_step.hpp"
 
 namespace quorvantel::scripting {
 
@@ -119,6 +120,9 @@ class DayWalk {
       day.refused = kMiladiYears;
     } else if (!years.Holds(day.miladi.year)) {
       day.refused = outside_;
+    } else if (!settings_.lenient && settings_.calendar == &DefaultCalendar() &&
+               IsOutOfStep(days - settings_.adjust)) {
+      day.refused = OutOfStepReason(days - settings_.adjust);
     } else {
       // A calendar `adjust` days late gives each day the Hegira date of the
       // day `adjust` days before.

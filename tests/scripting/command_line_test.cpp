@@ -50,6 +50,12 @@ const DateCase kDates[] = {
     {"15/10/1582", "15/10/1582\tFRIDAY\t18/09/990"},
     {"&H1F/1/2000", "31/01/2000\tMONDAY\t25/10/1420"},
     {"1e1/1d0/2.0e3", "10/01/2000\tMONDAY\t04/10/1420"},
+    // The whole range, out to its ends.
+    {"16/7/622", "16/07/622\tFRIDAY\t02/01/1"},
+    {"1/1/1", " 1/01/1\tSATURDAY\t18/05/-641"},
+    {"1/1/-1", " 1/01/-1\tTHURSDAY\t06/05/-642"},
+    {"31/12/9999", "31/12/9999\tFRIDAY\t29/03/9666"},
+    {"1/1/-4713", " 1/01/-4713\tMONDAY\t20/08/-5499"},
 };
 
 // Entries that are no real day in the range, read as the form reads them
@@ -57,11 +63,8 @@ const DateCase kDates[] = {
 const DateCase kLenientDates[] = {
     {" 1.5 / 1 / 2000 ", "1.5/01/2000\tSUNDAY\t24.5/09/1420"},
     {"5/10/1582", " 5/10/1582\tFRIDAY\t18/09/990"},
-    {"16/7/622", "16/07/622\tFRIDAY\t02/01/1"},
-    {"1/1/1", " 1/01/1\tSATURDAY\t18/05/-641"},
     {"1/1/0", " 1/01/0\tTHURSDAY\t06/05/-642"},
-    {"1/1/-1", " 1/01/-1\tTHURSDAY\t06/05/-642"},
-    {"31/12/9999", "31/12/9999\tFRIDAY\t29/03/9666"},
+    {"3/12/1469", " 3/12/1469\tSUNDAY\t28/06/874"},  // out of step
     {"1/13/1999", " 1/13/1999\tSATURDAY\t24/09/1420"},
     {"0/1/2000", " 0/01/2000\tFRIDAY\t23/09/1420"},
     {"-3/1/2000", "-3/01/2000\tTUESDAY\t20/09/1420"},
@@ -73,7 +76,9 @@ struct BadCase {
 };
 
 const BadCase kBadDates[] = {
-    {"1/1/1E30", "year 1e+30 is outside 1470...2911"},
+    {"1/1/1E30", "year 1e+30 is outside -4713...9999"},
+    {"3/12/1469",
+     "the reckoning gives 28/06/874, out of step with 27/05/874 the day before; --lenient shows it"},
     {"29/2/1900", "no 29 February in 1900"},
     {"1/1/1E39", "Overflow"},  // the number itself is too large
     {"5.5%/1/2000", "Type mismatch"},
@@ -453,14 +458,17 @@ TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {
   EXPECT_EQ(run.out, Lines({" 5/03/2024\tTUESDAY\t25/08/1445", "15/09/2023\tFRIDAY\t30/02/1445"}));
   EXPECT_EQ(run.status, kStatusConverted);
 
-  // Days outside the range are found only when reading leniently.
-  const Outcome early = RunWith({"--from-hegira", "2/1/1", "18/5/-641"});
-  EXPECT_EQ(early.out, "");
+  // Days outside the range and days out of step are found only when
+  // reading leniently.
+  const Outcome early = RunWith({"--from-hegira", "1/1/9700", "28/06/874"});
+  EXPECT_EQ(early.out, " 1/01/1470\tMONDAY\t28/06/874\n");
   EXPECT_EQ(early.err,
-            "quorvantel: \"2/1/1\": no Miladi date has this Hegira date\n"
-            "quorvantel: \"18/5/-641\": no Miladi date has this Hegira date\n");
-  const Outcome lenient = RunWith({"--lenient", "--from-hegira", "2/1/1", "18/5/-641"});
-  EXPECT_EQ(lenient.out, Lines({"16/07/622\tFRIDAY\t02/01/1", " 1/01/1\tSATURDAY\t18/05/-641"}));
+            "quorvantel: \"1/1/9700\": its Miladi date is outside -4713...9999; --lenient shows "
+            "it\n");
+  const Outcome lenient = RunWith({"--lenient", "--from-hegira", "28/06/874"});
+  EXPECT_EQ(lenient.out, Lines({" 3/12/1469\tSUNDAY\t28/06/874", " 1/01/1470\tMONDAY\t28/06/874"}));
+  const Outcome stepped = RunWith({"--from-hegira", "2/3/300"});
+  EXPECT_EQ(stepped.out, "16/10/912\tFRIDAY\t02/03/300\n");
 
   const Outcome none = RunWith({"--from-hegira", "-"}, "1/13/1445\n29/12/1318\n1.5/1/1445\n");
   EXPECT_EQ(none.out, "18/04/1901\tTHURSDAY\t29/12/1318\n");

@@ -96,7 +96,7 @@ TEST(IcuCompare, RefusesWhatTheChosenCalendarRefuses) {
   EXPECT_EQ(bad.err,
             "quorvantel: \"x\": Redo from start\n"
             "quorvantel: \"29/2/1900\": no 29 February in 1900\n"
-            "quorvantel: \"1/1/300000\": year 300000 is outside 1470...2911\n"
+            "quorvantel: \"1/1/300000\": year 300000 is outside -4713...9999\n"
             "quorvantel: \"1.5/1/2000\": day 1.5 is not a whole number\n");
   EXPECT_EQ(bad.out.substr(0, 11), "15/03/2024\t");
   EXPECT_NE(bad.out.find("\n 1/01/2000\t"), std::string::npos);
@@ -106,12 +106,12 @@ TEST(IcuCompare, RefusesWhatTheChosenCalendarRefuses) {
             "1.5/03/2024\tFRIDAY\tquorvantel=21.5/08/1445\tumm-al-qura=-\tcivil=-\t"
             "astronomical-icu=-\ttabular=-\ttabular-thursday=-\n");
   // With another calendar chosen, its refusals; the reckoning shows "-"
-  // outside its sound years.
-  const Outcome civil = RunWith({"--compare", "--calendar=civil", "1/1/1000", "30/2/2024"});
+  // on a day out of step.
+  const Outcome civil = RunWith({"--compare", "--calendar=civil", "3/12/1469", "30/2/2024"});
   EXPECT_EQ(civil.status, kStatusSomeFailed);
   EXPECT_EQ(civil.out,
-            " 1/01/1000\tMONDAY\tquorvantel=-\tumm-al-qura=-\tcivil=20/01/390\t"
-            "astronomical-icu=22/01/390\ttabular=20/01/390\ttabular-thursday=21/01/390\n");
+            " 3/12/1469\tSUNDAY\tquorvantel=-\tumm-al-qura=-\tcivil=28/05/874\t"
+            "astronomical-icu=29/05/874\ttabular=28/05/874\ttabular-thursday=29/05/874\n");
   EXPECT_EQ(civil.err, "quorvantel: \"30/2/2024\": no 30 February in 2024\n");
   // From a Hegira date of the chosen calendar.
   EXPECT_EQ(RunWith({"--compare", "--from-hegira", "--calendar=umm-al-qura", "1/9/1445"}).out,
