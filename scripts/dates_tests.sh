@@ -57,5 +57,55 @@ check "a Hegira date past the range" 1 \
 check "a Hegira date of the early centuries" 0 "23/09/1397${tab}SUNDAY${tab}01/01/800" \
   -- "$q" --from-hegira 1/1/800
 
+# The ISO texts read back by Python's date.fromisoformat: a sample of days
+# of every century, each compared with the same day worked out here from the
+# entry (Julian before 15 October 1582) and with the weekday written.
+iso_check=$(/usr/bin/python3 - "$q" <<'PY'
+import datetime, subprocess, sys
+
+def julian_day(d, m, y, julian):
+    a = (14 - m) // 12
+    yy, mm = y + 4800 - a, m + 12 * a - 3
+    n = d + (153 * mm + 2) // 5 + 365 * yy + yy // 4 - 32083
+    return n if julian else n - yy // 100 + yy // 400 + 38
+
+entries = []
+for year in list(range(2, 10000, 97)) + [1582, 1583, 1899, 1900, 2000, 2024, 9999]:
+    for d, m in ((1, 1), (28, 2), (1, 3), (15, 7), (31, 12)):
+        entries.append((d, m, year))
+entries += [(4, 10, 1582), (15, 10, 1582)]
+out = subprocess.run([sys.argv[1], "--format=iso", "--keep-lines", "-"], capture_output=True, text=True,
+                     input="".join(f"{d}/{m}/{y}\n" for d, m, y in entries)).stdout
+bad = 0
+lines = out.splitlines()
+if len(lines) != len(entries):
+    print(f"{len(lines)} lines for {len(entries)} entries")
+    sys.exit(1)
+refused = 0
+for (d, m, y), line in zip(entries, lines):
+    if not line:  # a day out of step
+        refused += 1
+        continue
+    iso, weekday = line.split("\t")[:2]
+    julian = (y, m, d) < (1582, 10, 15)
+    want = datetime.date.fromordinal(julian_day(d, m, y, julian) - 1721425)
+    got = datetime.date.fromisoformat(iso)
+    if got != want or weekday != got.strftime("%A").upper():
+        bad += 1
+        print(f"{d}/{m}/{y}: {line!r}, wanted {want} {want.strftime('%A').upper()}")
+if refused > len(entries) // 20:
+    bad += 1
+    print(f"{refused} of {len(entries)} days refused")
+print(f"{len(entries) - bad} {bad}")
+PY
+) || true
+iso_result=${iso_check##*$'\n'}
+if [ "${iso_result#* }" = 0 ] && [ -n "${iso_result%% *}" ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAILED ISO texts read back:\n%s\n' "$iso_check"
+fi
+
 echo "dates tests: $passed passed, $failed failed"
 [ "$failed" = 0 ]

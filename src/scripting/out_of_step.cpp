@@ -36,10 +36,10 @@ std::string OutOfStepReason(int days) {
   const engine::CivilDate before_date = engine::MiladiFromDays(before);
   return "the reckoning gives " + (whole ? DateText(given) : std::string("no whole date")) +
          ", out of step with " + DateText(previous) +
-         (before == days - 1 ? std::string(" the day before")
-                             : " of " + std::to_string(before_date.day) + "/" +
-                                   std::to_string(before_date.month) + "/" +
-                                   std::to_string(before_date.year)) +
+         (before == days - 1
+              ? std::string(" the day before")
+              : " of " + std::to_string(before_date.day) + "/" + std::to_string(before_date.month) +
+                    "/" + std::to_string(before_date.year)) +
          "; --lenient shows it";
 }
 

@@ -9,8 +9,8 @@
 // becomes the current month in any case, but after a month of another length
 // it is out of step itself. Any other date, or none, is out of step: the walk
 // keeps the month it had, unless three days out of step in a row continue
-// one month of their own, which the walk follows from the next day on. The table is computed at build time from the engine
-// itself (generator/out_of_step_table_generator.cpp) and
+// one month of their own, which the walk follows from the next day on. The table is computed at
+// build time from the engine itself (generator/out_of_step_table_generator.cpp) and
 // tests/scripting/walks/out_of_step_walk_test.cpp proves it complete.
 
 #include <span>

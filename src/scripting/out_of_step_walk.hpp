@@ -42,7 +42,8 @@ class StepWalk {
       Resync(hegira);
       return false;
     }
-    const bool next_year = hegira.year == month_.year + 1 || (month_.year == -1 && hegira.year == 1);
+    const bool next_year =
+        hegira.year == month_.year + 1 || (month_.year == -1 && hegira.year == 1);
     const bool next_month = (hegira.month == month_.month + 1 && hegira.year == month_.year) ||
                             (month_.month == 12 && hegira.month == 1 && next_year);
     if (hegira.day == 1 && next_month) {
@@ -95,11 +96,11 @@ class StepWalk {
 inline bool WholeHegiraOf(engine::Converter& converter, int days, engine::CivilDate& hegira) {
   const engine::CivilDate miladi = engine::MiladiFromDays(days);
   try {
-    const engine::HegiraDate h =
-        converter
-            .Convert({static_cast<engine::Real>(miladi.day), static_cast<engine::Real>(miladi.month),
-                      static_cast<engine::Real>(miladi.year)})
-            .hegira;
+    const engine::HegiraDate h = converter
+                                     .Convert({static_cast<engine::Real>(miladi.day),
+                                               static_cast<engine::Real>(miladi.month),
+                                               static_cast<engine::Real>(miladi.year)})
+                                     .hegira;
     if (!(std::isfinite(h.day) && std::isfinite(h.month) && std::isfinite(h.year)) ||
         h.day != std::trunc(h.day) || h.month != std::trunc(h.month) ||
         h.year != std::trunc(h.year) || std::fabs(h.year) > 1e6f) {

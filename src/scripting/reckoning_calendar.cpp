@@ -3,9 +3,9 @@
 // date_rules.hpp (kFirstYear to kLastYear) except on the days out of step
 // (out_of_step.hpp).
 
-#include "engine/conversion.hpp"
 #include "base/error_messages.hpp"
 #include "base/fault.hpp"
+#include "engine/conversion.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/hegira_calendar.hpp"
 #include "scripting/out_of_step.hpp"

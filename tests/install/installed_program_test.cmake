@@ -74,7 +74,7 @@ if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
 endif()
 # Every calendar gives every format's records.
 foreach(case
-    "--calendar=umm-al-qura;--format=json;15/3/2024|{\"miladi\":{\"day\":15,\"month\":3,\"year\":2024},\"hegira\":{\"day\":5,\"month\":9,\"year\":1445},\"weekday\":\"FRIDAY\",\"month\":\"Ramadan\",\"calendar\":\"gregorian\"}\n"
+    "--calendar=umm-al-qura;--format=json;15/3/2024|{\"miladi\":{\"day\":15,\"month\":3,\"year\":2024},\"hegira\":{\"day\":5,\"month\":9,\"year\":1445},\"weekday\":\"FRIDAY\",\"month\":\"Ramadan\",\"calendar\":\"gregorian\",\"iso\":\"2024-03-15\"}\n"
     "--compare;--format=csv;15/3/2024|miladi,weekday,calendar,quorvantel,umm-al-qura,civil,astronomical-icu,tabular,tabular-thursday,error\n2024-03-15,FRIDAY,gregorian,1445-09-05,1445-09-05,1445-09-05,1445-09-05,1445-09-05,1445-09-06,\n")
   string(FIND "${case}" "|" bar)
   string(SUBSTRING "${case}" 0 ${bar} arguments)

@@ -78,7 +78,8 @@ struct BadCase {
 const BadCase kBadDates[] = {
     {"1/1/1E30", "year 1e+30 is outside -4713...9999"},
     {"3/12/1469",
-     "the reckoning gives 28/06/874, out of step with 27/05/874 the day before; --lenient shows it"},
+     "the reckoning gives 28/06/874, out of step with 27/05/874 the day before; --lenient shows "
+     "it"},
     {"29/2/1900", "no 29 February in 1900"},
     {"1/1/1E39", "Overflow"},  // the number itself is too large
     {"5.5%/1/2000", "Type mismatch"},

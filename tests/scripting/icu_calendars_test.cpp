@@ -131,7 +131,7 @@ TEST(IcuCompare, EveryFormatHasItsComparison) {
   } cases[] = {
       {{"--compare", "--format=json", "11/11/1882"},
        R"({"miladi":{"day":11,"month":11,"year":1882},"weekday":"SATURDAY",)"
-       R"("calendar":"gregorian","hegira":{"quorvantel":{"day":1,"month":1,"year":1300},)"
+       R"("calendar":"gregorian","iso":"1882-11-11","hegira":{"quorvantel":{"day":1,"month":1,"year":1300},)"
        R"("umm-al-qura":null,"civil":{"day":29,"month":12,"year":1299},)"
        R"("astronomical-icu":{"day":1,"month":1,"year":1300},)"
        R"("tabular":{"day":29,"month":12,"year":1299},)"
@@ -180,7 +180,7 @@ TEST(IcuCalendarOption, ConvertsInTheNamedCalendar) {
       // Every format and name set, as with the reckoning.
       {{"--calendar=umm-al-qura", "--format=json", "15/3/2024"},
        R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
-       R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"})"
+       R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian","iso":"2024-03-15"})"
        "\n"},
       {{"--calendar=civil", "--format=csv", "--names=latin", "31/12/2076"},
        "miladi,weekday,hegira,month,calendar,error\n"

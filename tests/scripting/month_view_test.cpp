@@ -208,8 +208,7 @@ TEST(MonthView, NeverShowsARefusedDayAsAnOrdinaryDay) {
   // around them in their own month.
   EXPECT_EQ(Grid(MonthKind::kMiladi, "11/1469").find("--"), std::string::npos);
   EXPECT_EQ(Grid(MonthKind::kMiladi, "6/2912").find("--"), std::string::npos);
-  EXPECT_NE(Grid(MonthKind::kMiladi, "12/1469").find("\n 3 --   4 --   5  1*"),
-            std::string::npos);
+  EXPECT_NE(Grid(MonthKind::kMiladi, "12/1469").find("\n 3 --   4 --   5  1*"), std::string::npos);
   // ICU's Umm al-Qura table ends on 25 November 2174.
   MonthViewSettings umm_al_qura;
   umm_al_qura.calendar = FindCalendar("umm-al-qura");

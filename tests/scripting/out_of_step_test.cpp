@@ -3,13 +3,14 @@
 // the five places between 622 and 4380 are refused with what the reckoning
 // gives, and the days around them convert.
 
+#include "scripting/out_of_step.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/civil_days.hpp"
-#include "scripting/out_of_step.hpp"
 #include "scripting/run_command_line.hpp"
 
 namespace quorvantel::scripting {
@@ -24,8 +25,8 @@ TEST(OutOfStep, BetweenTheHegiraAnd4380OnlyFivePlacesAreOutOfStep) {
                       std::to_string(day.year));
     }
   }
-  const std::vector<std::string> expected = {"14/10/912", "15/10/912", "3/4/1071",  "4/4/1071",
-                                             "3/12/1469", "4/12/1469", "8/5/2912",  "9/5/2912",
+  const std::vector<std::string> expected = {"14/10/912", "15/10/912", "3/4/1071", "4/4/1071",
+                                             "3/12/1469", "4/12/1469", "8/5/2912", "9/5/2912",
                                              "29/3/3513", "30/3/3513"};
   EXPECT_EQ(found, expected);
 }

@@ -1,7 +1,7 @@
 // Writes the table of the days out of step (scripting/out_of_step.hpp) as a
 // C++ source file, walking every day of the range taken with the engine's
-// own conversion, and the days --adjust reaches beyond it. The build runs it and compiles its output into the
-// scripting layer.
+// own conversion, and the days --adjust reaches beyond it. The build runs it and compiles its
+// output into the scripting layer.
 //
 // Usage: out_of_step_table_generator OUTPUT.cpp
 

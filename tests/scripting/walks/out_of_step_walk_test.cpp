@@ -6,6 +6,8 @@
 // day 1 falls on, each month follows the one before, and a month lasts 29
 // or 30 days unless its day 1 is itself out of step.
 
+#include "scripting/out_of_step_walk.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,15 +15,13 @@
 #include <vector>
 
 #include "scripting/out_of_step.hpp"
-#include "scripting/out_of_step_walk.hpp"
 
 namespace quorvantel::scripting {
 namespace {
 
 std::string DayText(int days) {
   const engine::CivilDate day = engine::MiladiFromDays(days);
-  return std::to_string(day.day) + "/" + std::to_string(day.month) + "/" +
-         std::to_string(day.year);
+  return std::to_string(day.day) + "/" + std::to_string(day.month) + "/" + std::to_string(day.year);
 }
 
 bool FollowsMonth(const engine::CivilDate& now, const engine::CivilDate& before) {
@@ -56,8 +56,8 @@ TEST(OutOfStepWalk, TheDaysInStepMakeSoundMonths) {
     if (started) {
       const bool same = hegira.month == month.month && hegira.year == month.year;
       const int length = start - month_start;
-      const bool next = FollowsMonth(hegira, month) &&
-                        (length == 29 || length == 30 || IsOutOfStep(start));
+      const bool next =
+          FollowsMonth(hegira, month) && (length == 29 || length == 30 || IsOutOfStep(start));
       if (!(same && start == month_start) && !next) {
         ++faults;
         ADD_FAILURE() << DayText(days) << ": " << hegira.day << "/" << hegira.month << "/"
