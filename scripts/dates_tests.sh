@@ -54,6 +54,10 @@ check "their neighbours" 0 " 1/12/1469${tab}FRIDAY${tab}26/05/874
 check "a Hegira date past the range" 1 \
   "quorvantel: \"1/1/9700\": its Miladi date is outside -4713...9999; --lenient shows it" \
   -- "$q" --from-hegira 1/1/9700
+check "--adjust=1 adds a day to the Hegira date" 0 "15/03/2024${tab}FRIDAY${tab}06/09/1445" \
+  -- "$q" --adjust=1 15/3/2024
+check "--adjust=-1 takes one off" 0 "15/03/2024${tab}FRIDAY${tab}04/09/1445" \
+  -- "$q" --adjust=-1 15/3/2024
 check "a Hegira date of the early centuries" 0 "23/09/1397${tab}SUNDAY${tab}01/01/800" \
   -- "$q" --from-hegira 1/1/800
 

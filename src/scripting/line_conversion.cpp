@@ -68,17 +68,17 @@ std::string LineConverter::problem() const {
 engine::Conversion LineConverter::ToHegira(const engine::MiladiDate& miladi) {
   const int adjust = settings_.adjust;
   if (adjust == 0) return converter_.Convert(miladi);
-  // A calendar `adjust` days late gives each day the Hegira date that the
-  // day `adjust` days before has unadjusted.
+  // --adjust=N gives each day the Hegira date that the day N days later has
+  // unadjusted, with the day's own weekday.
   CivilDay civil;
   engine::Conversion conversion =
       AsCivilDay(miladi, civil)
-          ? converter_.Convert(AsDate(ShiftDays(civil, -adjust)))
+          ? converter_.Convert(AsDate(ShiftDays(civil, adjust)))
           : converter_.Convert(
-                {miladi.day - static_cast<engine::Real>(adjust), miladi.month, miladi.year});
+                {miladi.day + static_cast<engine::Real>(adjust), miladi.month, miladi.year});
   conversion.miladi = miladi;
-  conversion.weekday = WeekdayAfter(conversion.weekday, adjust);
-  conversion.julian_date += static_cast<engine::Real>(adjust);
+  conversion.weekday = WeekdayAfter(conversion.weekday, -adjust);
+  conversion.julian_date -= static_cast<engine::Real>(adjust);
   return conversion;
 }
 
@@ -101,9 +101,9 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
       // day by day.
       const CivilDay civil{static_cast<int>(match.miladi.day), static_cast<int>(match.miladi.month),
                            static_cast<int>(match.miladi.year)};
-      match.miladi = AsDate(ShiftDays(civil, adjust));
-      match.weekday = WeekdayAfter(match.weekday, adjust);
-      match.julian_date += static_cast<engine::Real>(adjust);
+      match.miladi = AsDate(ShiftDays(civil, -adjust));
+      match.weekday = WeekdayAfter(match.weekday, -adjust);
+      match.julian_date -= static_cast<engine::Real>(adjust);
     }
     if (settings_.lenient || MiladiProblem(match.miladi).empty()) {
       matches[kept++] = match;
@@ -216,7 +216,7 @@ std::string LineConverter::StepProblem(const engine::DateTriple& date) const {
   if (settings_.lenient || settings_.direction != Direction::kToHegira) return {};
   CivilDay civil;
   if (!AsCivilDay(date, civil)) return {};
-  const int days = engine::DaysFromMiladi(civil) - settings_.adjust;
+  const int days = engine::DaysFromMiladi(civil) + settings_.adjust;
   return IsOutOfStep(days) ? OutOfStepReason(days) : std::string();
 }
 

@@ -31,8 +31,8 @@ struct ConversionSettings {
   bool lenient = false;
   // A refused DATE gives a line too, so that every DATE gives one.
   bool keep_lines = false;
-  // Days by which the Hegira calendar is late (a month that begins a day
-  // later: 1) or early (-1); from -kMostAdjust to kMostAdjust.
+  // Days added to the Hegira date (1: each day gets the Hegira date of the
+  // day after, with its own weekday); from -kMostAdjust to kMostAdjust.
   int adjust = 0;
   // The calendar of the Hegira dates (hegira_calendar.hpp): nullptr for the
   // reckoning, the default, converted by the engine itself.

@@ -88,7 +88,7 @@ foreach(case
 endforeach()
 # The month view follows --adjust and --names.
 execute_process(COMMAND ${program} --month 3/2024 OUTPUT_VARIABLE plain_month)
-execute_process(COMMAND ${program} --adjust=1 --month 3/2024 OUTPUT_VARIABLE late_month)
+execute_process(COMMAND ${program} --adjust=-1 --month 3/2024 OUTPUT_VARIABLE late_month)
 execute_process(COMMAND ${program} --names=latin --month 3/2024 OUTPUT_VARIABLE latin_month)
 string(FIND "${late_month}" "* 1 Ramadan 1445 = 12 March 2024" late_at)
 string(FIND "${latin_month}" "Ah     It     Th" latin_at)

@@ -146,8 +146,8 @@ TEST(IcuCompare, EveryFormatHasItsComparison) {
        "2024-03-15\tal-Jum'ah\tquorvantel=1445-09-05\tumm-al-qura=1445-09-05\t"
        "civil=1445-09-05\tastronomical-icu=1445-09-05\ttabular=1445-09-05\t"
        "tabular-thursday=1445-09-06\n"},
-      // A calendar a day late: every calendar's date is that of the day before.
-      {{"--compare", "--adjust=1", "12/3/2024"},
+      // A day subtracted: every calendar's date is that of the day before.
+      {{"--compare", "--adjust=-1", "12/3/2024"},
        "12/03/2024\tTUESDAY\tquorvantel=01/09/1445\tumm-al-qura=01/09/1445\t"
        "civil=01/09/1445\tastronomical-icu=01/09/1445\ttabular=01/09/1445\t"
        "tabular-thursday=02/09/1445\n"},
@@ -186,9 +186,9 @@ TEST(IcuCalendarOption, ConvertsInTheNamedCalendar) {
        "miladi,weekday,hegira,month,calendar,error\n"
        "2076-12-31,al-Khamis,1500-02-04,Safar,gregorian,\n"},
       {{"--calendar=tabular", "--format=iso", "1/1/2000"}, "2000-01-01\tSATURDAY\t1420-09-24\n"},
-      // Adjusted a day early: the Hegira date of the day after, and back.
-      {{"--calendar=civil", "--adjust=-1", "31/12/2076"}, "31/12/2076\tTHURSDAY\t05/02/1500\n"},
-      {{"--calendar=civil", "--adjust=-1", "--from-hegira", "5/2/1500"},
+      // A day added: the Hegira date of the day after, and back.
+      {{"--calendar=civil", "--adjust=1", "31/12/2076"}, "31/12/2076\tTHURSDAY\t05/02/1500\n"},
+      {{"--calendar=civil", "--adjust=1", "--from-hegira", "5/2/1500"},
        "31/12/2076\tTHURSDAY\t05/02/1500\n"},
       // Leniently, fields rolled over: 32 December is 1 January, and the
       // 31st day of a Hegira month of 29 the second of the next.

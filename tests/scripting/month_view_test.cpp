@@ -221,8 +221,9 @@ TEST(MonthView, NeverShowsARefusedDayAsAnOrdinaryDay) {
 // --adjust shifts every Hegira day of the grid; another calendar gives its
 // own days, both ways.
 TEST(MonthView, FollowsTheAdjustmentAndTheCalendar) {
+  // A day subtracted from every Hegira date: a calendar a day late.
   MonthViewSettings late;
-  late.adjust = 1;
+  late.adjust = -1;
   std::string march(kMarch2024);
   const auto replace = [](std::string& text, std::string_view from, std::string_view to) {
     const std::size_t at = text.find(from);
@@ -464,8 +465,8 @@ TEST(MonthViewCommand, OtherFormatsGiveARecordPerDay) {
   std::string dates;
   for (int day = 1; day <= 31; ++day) dates += std::to_string(day) + "/3/2024\n";
   EXPECT_EQ(json.out, RunWith({"--format=json", "-"}, dates).out);
-  EXPECT_EQ(RunWith({"--format=csv", "--adjust=1", "--names=arabic", "--month-hegira=9/1445"}).out,
-            RunWith({"--format=csv", "--adjust=1", "--names=arabic", "-"},
+  EXPECT_EQ(RunWith({"--format=csv", "--adjust=-1", "--names=arabic", "--month-hegira=9/1445"}).out,
+            RunWith({"--format=csv", "--adjust=-1", "--names=arabic", "-"},
                     [] {
                       std::string days;
                       for (int day = 12; day <= 31; ++day)

@@ -69,9 +69,11 @@ TEST(OutOfStep, HistoricalDatesConvertAndDaysOutOfStepAreRefused) {
             "27/05/874 the day before; --lenient shows it\n"
             "quorvantel: \"4/12/1469\": the reckoning gives 29/06/874, out of step with "
             "27/05/874 of 2/12/1469; --lenient shows it\n");
-  // --adjust=1 gives each day the date of the day before: 4 December 1469
+  // --adjust=1 gives each day the date of the day after: 2 December 1469
   // takes the date of the 3rd, which is out of step.
-  EXPECT_EQ(RunWith({"--adjust=1", "4/12/1469"}).status, kStatusSomeFailed);
+  EXPECT_EQ(RunWith({"--adjust=1", "2/12/1469"}).status, kStatusSomeFailed);
+  EXPECT_EQ(RunWith({"--adjust=-1", "5/12/1469"}).status, kStatusSomeFailed);
+  EXPECT_EQ(RunWith({"--adjust=-1", "3/12/1469"}).out, " 3/12/1469\tSUNDAY\t27/05/874\n");
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST(Adjust, ShiftsTheHegiraCalendarAndComesBackThroughTheReverse) {
       for (int step = 0; step < 61; ++step, day = ShiftDays(day, 1)) {
         const engine::Conversion shifted = converter.ToHegira(AsDate(day));
         const engine::Conversion unshifted = plain.ToHegira(AsDate(day));
-        const engine::Conversion source = plain.ToHegira(AsDate(ShiftDays(day, -adjust)));
+        const engine::Conversion source = plain.ToHegira(AsDate(ShiftDays(day, adjust)));
         ASSERT_TRUE(SameDate(shifted.hegira, source.hegira)) << day.day << "/" << day.month;
         ASSERT_EQ(shifted.weekday, unshifted.weekday);
         ASSERT_TRUE(SameDate(shifted.miladi, AsDate(day)));
@@ -253,11 +253,16 @@ TEST(Adjust, ShiftsTheHegiraCalendarAndComesBackThroughTheReverse) {
       }
     }
   }
-  // A month that begins a day later: the day that was 5 Ramadan is 4 Ramadan.
-  EXPECT_EQ(RunWith({"--adjust=1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t04/09/1445\n");
-  EXPECT_EQ(RunWith({"--adjust", "-1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t06/09/1445\n");
-  EXPECT_EQ(RunWith({"--adjust=+1", "--from-hegira", "4/9/1445"}).out,
-            "15/03/2024\tFRIDAY\t04/09/1445\n");
+  // --adjust=N adds N days to the Hegira date: 15 March 2024 (5 Ramadan
+  // unadjusted) gets the date of the 16th, 6 Ramadan, with +1, and that of
+  // the 14th with -1, keeping its own weekday.
+  EXPECT_EQ(RunWith({"15/3/2024", "16/3/2024", "14/3/2024"}).out,
+            "15/03/2024\tFRIDAY\t05/09/1445\n16/03/2024\tSATURDAY\t06/09/1445\n"
+            "14/03/2024\tTHURSDAY\t04/09/1445\n");
+  EXPECT_EQ(RunWith({"--adjust=1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t06/09/1445\n");
+  EXPECT_EQ(RunWith({"--adjust", "-1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t04/09/1445\n");
+  EXPECT_EQ(RunWith({"--adjust=+1", "--from-hegira", "6/9/1445"}).out,
+            "15/03/2024\tFRIDAY\t06/09/1445\n");
 }
 
 TEST(OptionSpellings, MeanTheSameInEveryForm) {
