@@ -61,6 +61,12 @@ check "--adjust=-1 takes one off" 0 "15/03/2024${tab}FRIDAY${tab}04/09/1445" \
 check "a Hegira date of the early centuries" 0 "23/09/1397${tab}SUNDAY${tab}01/01/800" \
   -- "$q" --from-hegira 1/1/800
 
+# The ISO output fed back as input gives the same lines.
+days=$'1/1/-4713\n16/7/622\n4/10/1582\n15/10/1582\n1/1/1\n29/2/2000\n15/3/2024\n31/12/9999'
+iso_out=$("$q" --format=iso - <<<"$days")
+check "the ISO output read back" 0 "$iso_out" -- bash -c \
+  'printf "%s\n" "$2" | "$1" --format=iso - | cut -f1 | "$1" --format=iso -' _ "$q" "$days"
+
 # The ISO texts read back by Python's date.fromisoformat: a sample of days
 # of every century, each compared with the same day worked out here from the
 # entry (Julian before 15 October 1582) and with the weekday written.

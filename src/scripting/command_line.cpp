@@ -32,9 +32,10 @@ constexpr std::string_view kUsageHead =
     "Usage: quorvantel                        the interactive form\n"
     "       quorvantel [OPTION]... [DATE]...  convert DATEs (none: today)\n"
     "       quorvantel [OPTION]... -          convert DATEs read from standard input\n"
-    "A DATE is day/month/year, each field a number as the form reads it, or\n"
-    "\"today\". \"-\" reads DATEs from standard input, one per line; \"--\" ends\n"
-    "the options. Options, written --name=VALUE or --name VALUE:\n";
+    "A DATE is day/month/year, each field a number as the form reads it,\n"
+    "YYYY-MM-DD (ISO 8601) or \"today\". \"-\" reads DATEs from standard input,\n"
+    "one per line; \"--\" ends the options. Options, written --name=VALUE or\n"
+    "--name VALUE:\n";
 constexpr std::string_view kUsageTail =
     "By default each line holds the Miladi date, the weekday and the Hegira date,\n"
     "separated by tabs. Exit status: 0 all converted, 1 some failed, 2 usage error.\n"

@@ -4,9 +4,11 @@
 
 #include "base/error_messages.hpp"
 #include "base/fault.hpp"
+#include "numbers/number_reading.hpp"
 #include "scripting/calendar_conversion.hpp"
 #include "scripting/date_fields.hpp"
 #include "scripting/date_rules.hpp"
+#include "scripting/iso_date_input.hpp"
 #include "scripting/out_of_step.hpp"
 #include "scripting/quoted_input.hpp"
 
@@ -29,12 +31,39 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The text is "today" between blanks and tabs. Most lines start with a
-// digit, which settles it at once.
+// The text is "today", in any case, between blanks and tabs. Most lines
+// start with a digit, which settles it at once.
 bool IsToday(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
-  return first < text.size() && text[first] == kToday[0] && Trimmed(text) == kToday;
+  if (first == text.size() || (text[first] | 0x20) != kToday[0]) return false;
+  const std::string_view word = Trimmed(text);
+  if (word.size() != kToday.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if ((word[i] | 0x20) != kToday[i]) return false;
+  }
+  return true;
+}
+
+// The byte-order mark a file may begin with.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+struct DateReading {
+  bool ok = false;
+  engine::DateTriple date{};
+  std::string reason;
+};
+
+// A DATE as day/month/year or YYYY-MM-DD (iso_date_input.hpp); a text that
+// is neither is told what a date looks like.
+DateReading ReadDate(std::string_view text, Direction direction) {
+  const IsoDateInput iso = ReadIsoDate(text, direction == Direction::kFromHegira);
+  if (iso.iso) return {iso.problem.empty(), iso.date, iso.problem};
+  const DateFieldsReading reading = ReadDateFields(text);
+  if (reading.ok) return {true, reading.date, {}};
+  return {false,
+          {},
+          std::string(reading.reason == numbers::kRedoFromStart ? kExpectedDate : reading.reason)};
 }
 
 engine::MiladiDate AsDate(const CivilDay& day) {
@@ -117,6 +146,8 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
 
 void LineConverter::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
+  if (line_number == 1 && text.starts_with(kByteOrderMark))
+    text.remove_prefix(kByteOrderMark.size());
   if (calendars_ != nullptr) return ConvertThroughCalendars(text, line_number, into);
   engine::DateTriple date;
   const bool today = IsToday(text);
@@ -125,7 +156,7 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
       date = LocalToday();
       if (settings_.direction == Direction::kFromHegira) date = ToHegira(date).hegira;
     } else {
-      const DateFieldsReading reading = ReadDateFields(text);
+      const DateReading reading = ReadDate(text, settings_.direction);
       if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
       date = reading.date;
       const bool to_hegira = settings_.direction == Direction::kToHegira;
@@ -168,7 +199,7 @@ void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long
         return Refuse(text, line_number, reason, into);
       }
     } else {
-      const DateFieldsReading reading = ReadDateFields(text);
+      const DateReading reading = ReadDate(text, settings_.direction);
       if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
       date = reading.date;
     }

@@ -38,7 +38,7 @@ if kind == "json":
     records = [json.loads(line) for line in out.splitlines()]
     assert len(records) == len(lines), (len(records), len(lines))
     errors = [r["error"] for r in records if "error" in r]
-    assert errors == ["no 29 February in 1900", "Redo from start", "no 31 April in 2024"], errors
+    assert errors == ["no 29 February in 1900", "expected DAY/MONTH/YEAR or YYYY-MM-DD", "no 31 April in 2024"], errors
     first = records[0]
     assert first["miladi"] == {"day": 15, "month": 3, "year": 2024}, first
     assert first["hegira"] == {"day": 5, "month": 9, "year": 1445}, first

@@ -83,12 +83,12 @@ const BadCase kBadDates[] = {
     {"29/2/1900", "no 29 February in 1900"},
     {"1/1/1E39", "Overflow"},  // the number itself is too large
     {"5.5%/1/2000", "Type mismatch"},
-    {"1/1", "Redo from start"},
-    {"1/1/2000/1", "Redo from start"},
-    {"1,5/1/2000", "Redo from start"},
-    {"a/1/2000", "Redo from start"},
-    {"1/1/2000 x", "Redo from start"},
-    {"", "Redo from start"},
+    {"1/1", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"1/1/2000/1", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"1,5/1/2000", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"a/1/2000", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"1/1/2000 x", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
 };
 
 std::string Lines(std::initializer_list<std::string_view> lines) {
@@ -240,7 +240,7 @@ TEST(CommandLine, StandardInputEdgeCases) {
 
   // An empty line is not a date; the line numbers count it.
   const Outcome blank = RunWith({"-"}, "1/1/2000\n\n2/1/2000\n");
-  EXPECT_EQ(blank.err, "quorvantel: line 2: \"\": Redo from start\n");
+  EXPECT_EQ(blank.err, "quorvantel: line 2: \"\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
   EXPECT_EQ(blank.status, kStatusSomeFailed);
 
   // Arguments and standard input mix, in the order given.
@@ -276,7 +276,7 @@ TEST(CommandLine, RefusesLinesLongerThanTheLimit) {
       {"many blocks long, then short lines", huge + "\n\n" + date, result,
        "quorvantel: line 1: " + std::to_string(huge.size()) + " bytes: longer than " + limit +
            " bytes, skipped\n"
-           "quorvantel: line 2: \"\": Redo from start\n"},
+           "quorvantel: line 2: \"\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n"},
       {"the last line, without a line feed", date + "\n" + huge, result,
        "quorvantel: line 2: " + std::to_string(huge.size()) + " bytes: longer than " + limit +
            " bytes, skipped\n"},
@@ -295,15 +295,18 @@ TEST(CommandLine, RefusesLinesLongerThanTheLimit) {
 // visible escapes, whole up to the NUL and beyond, and cut when it is long.
 TEST(CommandLine, QuotesInputSafelyInMessages) {
   const Outcome title = RunWith({"-"}, "\033]0;INJECTED\007x/1/2000\n");
-  EXPECT_EQ(title.err, "quorvantel: line 1: \"\\x1b]0;INJECTED\\x07x/1/2000\": Redo from start\n");
+  EXPECT_EQ(title.err,
+            "quorvantel: line 1: \"\\x1b]0;INJECTED\\x07x/1/2000\": expected DAY/MONTH/YEAR or "
+            "YYYY-MM-DD\n");
 
   // A zero-width space before a good date is shown, in a refusal, in an
   // option's message and in the month view's.
-  EXPECT_EQ(RunWith({"-"},
-                    "\xe2\x80\x8b"
-                    "1/1/2000\n")
-                .err,
-            "quorvantel: line 1: \"\\xe2\\x80\\x8b1/1/2000\": Redo from start\n");
+  EXPECT_EQ(
+      RunWith({"-"},
+              "\xe2\x80\x8b"
+              "1/1/2000\n")
+          .err,
+      "quorvantel: line 1: \"\\xe2\\x80\\x8b1/1/2000\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
   EXPECT_TRUE(RunWith({"--format=json\xe2\x80\x8b", "1/1/2000"})
                   .err.starts_with("quorvantel: unknown format \"json\\xe2\\x80\\x8b\" "));
   EXPECT_EQ(RunWith({"--month", "3/2024\xe2\x80\x8b"}).err,
@@ -312,15 +315,16 @@ TEST(CommandLine, QuotesInputSafelyInMessages) {
   const Outcome nul = RunWith({"-"}, std::string("1/1/20\0"
                                                  "00\n1/1/2000\n",
                                                  19));
-  EXPECT_EQ(nul.err, "quorvantel: line 1: \"1/1/20\\x0000\": Redo from start\n");
+  EXPECT_EQ(nul.err,
+            "quorvantel: line 1: \"1/1/20\\x0000\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
   EXPECT_EQ(nul.out, " 1/01/2000\tSATURDAY\t24/09/1420\n");
 
   const Outcome argument = RunWith({"1/1/2000\x9b\xff",
                                     "\xC2\x9B"
                                     "2J"});
   EXPECT_EQ(argument.err,
-            "quorvantel: \"1/1/2000\\x9b\\xff\": Redo from start\n"
-            "quorvantel: \"\\xc2\\x9b2J\": Redo from start\n");
+            "quorvantel: \"1/1/2000\\x9b\\xff\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n"
+            "quorvantel: \"\\xc2\\x9b2J\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
 
   const Outcome option = RunWith({"--\033[2J"});
   EXPECT_EQ(option.err.substr(0, option.err.find('\n')),
@@ -451,7 +455,8 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
 
   // A negative day is a date, not an option; after "--" anything is a date.
   EXPECT_EQ(RunWith({"-3/1/2000"}).err, "quorvantel: \"-3/1/2000\": no day -3\n");
-  EXPECT_EQ(RunWith({"--", "--help"}).err, "quorvantel: \"--help\": Redo from start\n");
+  EXPECT_EQ(RunWith({"--", "--help"}).err,
+            "quorvantel: \"--help\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
 }
 
 TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {

@@ -94,7 +94,7 @@ TEST(IcuCompare, RefusesWhatTheChosenCalendarRefuses) {
       RunWith({"--compare", "15/3/2024", "x", "29/2/1900", "1/1/300000", "1.5/1/2000", "1/1/2000"});
   EXPECT_EQ(bad.status, kStatusSomeFailed);
   EXPECT_EQ(bad.err,
-            "quorvantel: \"x\": Redo from start\n"
+            "quorvantel: \"x\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n"
             "quorvantel: \"29/2/1900\": no 29 February in 1900\n"
             "quorvantel: \"1/1/300000\": year 300000 is outside -4713...9999\n"
             "quorvantel: \"1.5/1/2000\": day 1.5 is not a whole number\n");
@@ -141,7 +141,7 @@ TEST(IcuCompare, EveryFormatHasItsComparison) {
        "miladi,weekday,calendar,quorvantel,umm-al-qura,civil,astronomical-icu,tabular,"
        "tabular-thursday,error\n"
        "1882-11-11,SATURDAY,gregorian,1300-01-01,,1299-12-29,1300-01-01,1299-12-29,1300-01-01,\n"
-       ",,,,,,,,,Redo from start\n"},
+       ",,,,,,,,,expected DAY/MONTH/YEAR or YYYY-MM-DD\n"},
       {{"--compare", "--format=iso", "--names=latin", "15/3/2024"},
        "2024-03-15\tal-Jum'ah\tquorvantel=1445-09-05\tumm-al-qura=1445-09-05\t"
        "civil=1445-09-05\tastronomical-icu=1445-09-05\ttabular=1445-09-05\t"

@@ -52,7 +52,7 @@ TEST(OutputFormats, GiveTheirLinesForAMixedInput) {
        R"({"miladi":{"day":1,"month":1,"year":1500},"hegira":{"day":30,"month":5,"year":905},)"
        R"("weekday":"WEDNESDAY","month":"Jumada al-Ula","calendar":"julian","iso":"1500-01-10"})"
        "\n"
-       R"({"input":"x","error":"Redo from start"})"
+       R"({"input":"x","error":"expected DAY/MONTH/YEAR or YYYY-MM-DD"})"
        "\n"
        R"({"miladi":{"day":4,"month":10,"year":1582},"hegira":{"day":17,"month":9,"year":990},)"
        R"("weekday":"THURSDAY","month":"Ramadan","calendar":"julian","iso":"1582-10-14"})"
@@ -67,7 +67,7 @@ TEST(OutputFormats, GiveTheirLinesForAMixedInput) {
        "2024-03-15,FRIDAY,1445-09-05,Ramadan,gregorian,\n"
        ",,,,,no 29 February in 1900\n"
        "1500-01-10,WEDNESDAY,0905-05-30,Jumada al-Ula,julian,\n"
-       ",,,,,Redo from start\n"
+       ",,,,,expected DAY/MONTH/YEAR or YYYY-MM-DD\n"
        "1582-10-14,THURSDAY,0990-09-17,Ramadan,julian,\n"},
   };
   for (const Golden& golden : goldens) {
@@ -78,7 +78,7 @@ TEST(OutputFormats, GiveTheirLinesForAMixedInput) {
     // The refusals are named on standard error whatever the format.
     EXPECT_EQ(run.err,
               "quorvantel: line 2: \"29/2/1900\": no 29 February in 1900\n"
-              "quorvantel: line 4: \"x\": Redo from start\n");
+              "quorvantel: line 4: \"x\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
     EXPECT_EQ(run.status, kStatusSomeFailed);
   }
 }
@@ -148,13 +148,14 @@ TEST(OutputFormats, KeepOneLinePerInputLine) {
   EXPECT_EQ(RunWith({"--format=json", "a\x01\xff\"\\\xc2\x9b\xe2\x80\xae\xd8\xb1"}).out,
             R"({"input":"a\u0001\ufffd\"\\\u009b\u202e)"
             "\xd8\xb1"
-            R"(","error":"Redo from start"})"
+            R"(","error":"expected DAY/MONTH/YEAR or YYYY-MM-DD"})"
             "\n");
   // Format characters as escapes, beyond the first plane as surrogate
   // pairs: a zero-width space, a byte-order mark, a tag character.
-  EXPECT_EQ(RunWith({"--format=json", "\xe2\x80\x8b\xef\xbb\xbf\xf3\xa0\x80\x81"}).out,
-            R"({"input":"\u200b\ufeff\udb40\udc01","error":"Redo from start"})"
-            "\n");
+  EXPECT_EQ(
+      RunWith({"--format=json", "\xe2\x80\x8b\xef\xbb\xbf\xf3\xa0\x80\x81"}).out,
+      R"({"input":"\u200b\ufeff\udb40\udc01","error":"expected DAY/MONTH/YEAR or YYYY-MM-DD"})"
+      "\n");
 }
 
 // Leniently read dates keep their fractions and far years as numbers; a
