@@ -178,10 +178,11 @@ class Session {
   bool write_failed_ = false;
 };
 
+// The problem in one line and where the help is.
 int UsageError(std::FILE* err, std::string_view problem) {
   WriteMessage(err, {problem});
   int ignored = 0;
-  WriteWhole(err, Usage(), ignored);
+  WriteWhole(err, "Try 'quorvantel --help' for more information.\n", ignored);
   return kStatusUsageError;
 }
 

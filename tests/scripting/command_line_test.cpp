@@ -449,8 +449,9 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
     const Outcome run = RunWith(c.arguments);
     EXPECT_EQ(run.status, kStatusUsageError) << c.first_line;
     EXPECT_EQ(run.out, "") << c.first_line;
-    EXPECT_EQ(run.err.substr(0, std::string_view(c.first_line).size()), c.first_line);
-    EXPECT_NE(run.err.find("Usage: quorvantel"), std::string::npos) << c.first_line;
+    // The problem in one line and where the help is, not the whole help.
+    EXPECT_EQ(run.err,
+              std::string(c.first_line) + "Try 'quorvantel --help' for more information.\n");
   }
 
   // A negative day is a date, not an option; after "--" anything is a date.
