@@ -39,7 +39,7 @@ constexpr std::string_view kUsageHead =
 constexpr std::string_view kUsageTail =
     "By default each line holds the Miladi date, the weekday and the Hegira date,\n"
     "separated by tabs. Exit status: 0 all converted, 1 some failed, 2 usage error.\n"
-    "More in the manual: man quorvantel.\n";
+    "More in the manual: man quorvantel, or man -l docs/quorvantel.1 in the sources.\n";
 
 std::string Usage() {
   std::string usage(kUsageHead);
