@@ -26,6 +26,9 @@ _quorvantel() {
     return
   fi
 
+  # A month view's MONTH/YEAR has no list of values, and "today" is no month.
+  [[ $prev == --month || $prev == --month-hegira ]] && return
+
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$("$program" --choices=options 2>/dev/null)" -- "$cur"))
     # No blank after an option that takes its value after "=".

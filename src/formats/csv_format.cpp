@@ -33,7 +33,7 @@ class CommaSeparated final : public OutputFormat {
  public:
   void Append(const engine::Conversion& conversion, const Style& style,
               std::string& out) const override {
-    AppendIsoDate(out, conversion.miladi);
+    AppendIsoMiladiDate(out, conversion.miladi);
     out += ',';
     AppendField(out, WeekdayName(*style.names, conversion.weekday));
     out += ',';
@@ -48,7 +48,7 @@ class CommaSeparated final : public OutputFormat {
   void AppendComparison(const engine::Conversion& conversion,
                         const std::vector<ComparedDate>& dates, const Style& style,
                         std::string& out) const override {
-    AppendIsoDate(out, conversion.miladi);
+    AppendIsoMiladiDate(out, conversion.miladi);
     out += ',';
     AppendField(out, WeekdayName(*style.names, conversion.weekday));
     out += ',';

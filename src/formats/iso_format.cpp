@@ -14,7 +14,7 @@ class IsoDates final : public OutputFormat {
  public:
   void Append(const engine::Conversion& conversion, const Style& style,
               std::string& out) const override {
-    AppendIsoDate(out, conversion.miladi);
+    AppendIsoMiladiDate(out, conversion.miladi);
     out += '\t';
     out += WeekdayName(*style.names, conversion.weekday);
     out += '\t';
@@ -30,7 +30,7 @@ class IsoDates final : public OutputFormat {
   void AppendComparison(const engine::Conversion& conversion,
                         const std::vector<ComparedDate>& dates, const Style& style,
                         std::string& out) const override {
-    AppendIsoDate(out, conversion.miladi);
+    AppendIsoMiladiDate(out, conversion.miladi);
     out += '\t';
     out += WeekdayName(*style.names, conversion.weekday);
     for (const ComparedDate& date : dates) {

@@ -1,10 +1,11 @@
 // "json": one JSON object a line (JSON Lines). A conversion gives
 //   {"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,
-//    "year":1445},"weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"}
+//    "year":1445},"weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian",
+//    "iso":"2024-03-15"}
 // and a refused input {"input":"...","error":"..."}; the Miladi days of a
 // Hegira date are one object, {"hegira":{...},"matches":[...]}, so that
 // every input line gives one output line. A comparison (--compare) gives
-// {"miladi":{...},"weekday":"FRIDAY","calendar":"gregorian",
+// {"miladi":{...},"weekday":"FRIDAY","calendar":"gregorian","iso":"...",
 //  "hegira":{"quorvantel":{...},"umm-al-qura":{...},...}}, null for a
 // calendar that refuses the day.
 
@@ -101,7 +102,7 @@ class JsonLines final : public OutputFormat {
     out += "}\n";
   }
 
-  // {"miladi":{...},"weekday":"FRIDAY","calendar":"gregorian",
+  // {"miladi":{...},"weekday":"FRIDAY","calendar":"gregorian","iso":"...",
   //  "hegira":{"quorvantel":{...},"umm-al-qura":null,...}}: one member per
   // calendar, null where it refuses the day.
   void AppendComparison(const engine::Conversion& conversion,
@@ -113,6 +114,7 @@ class JsonLines final : public OutputFormat {
     AppendString(out, WeekdayName(*style.names, conversion.weekday));
     out += ",\"calendar\":";
     AppendString(out, CalendarName(conversion.miladi));
+    AppendIso(out, conversion.miladi);
     out += ",\"hegira\":{";
     for (std::size_t index = 0; index < dates.size(); ++index) {
       if (index > 0) out += ',';
@@ -147,7 +149,20 @@ class JsonLines final : public OutputFormat {
     }
     out += ",\"calendar\":";
     AppendString(out, CalendarName(conversion.miladi));
+    AppendIso(out, conversion.miladi);
     out += '}';
+  }
+
+  // The Miladi day in ISO 8601, null when it is no real day.
+  static void AppendIso(std::string& out, const engine::MiladiDate& miladi) {
+    out += ",\"iso\":";
+    if (!HasIsoDate(miladi)) {
+      out += "null";
+      return;
+    }
+    out += '"';
+    AppendIsoMiladiDate(out, miladi);
+    out += '"';
   }
 };
 

@@ -22,6 +22,8 @@ void AppendPadded(std::string& out, engine::Real value, std::size_t width) {
   out += digits;
 }
 
+void AppendEntered(std::string& out, const engine::DateTriple& date);
+
 }  // namespace
 
 void AppendNumber(std::string& out, engine::Real value) {
@@ -37,11 +39,52 @@ void AppendNumber(std::string& out, engine::Real value) {
 }
 
 void AppendIsoDate(std::string& out, const engine::DateTriple& date) {
+  if (!IsWhole(date.day) || !IsWhole(date.month) || !IsWhole(date.year)) {
+    return AppendEntered(out, date);
+  }
   AppendPadded(out, date.year, 4);
   out += '-';
   AppendPadded(out, date.month, 2);
   out += '-';
   AppendPadded(out, date.day, 2);
+}
+
+namespace {
+
+void AppendEntered(std::string& out, const engine::DateTriple& date) {
+  AppendNumber(out, date.day);
+  out += '/';
+  AppendNumber(out, date.month);
+  out += '/';
+  AppendNumber(out, date.year);
+}
+
+}  // namespace
+
+bool HasIsoDate(const engine::MiladiDate& miladi) {
+  return IsWhole(miladi.day) && IsWhole(miladi.month) && IsWhole(miladi.year) &&
+         engine::IsMiladiDay({static_cast<int>(miladi.day), static_cast<int>(miladi.month),
+                              static_cast<int>(miladi.year)});
+}
+
+void AppendIsoMiladiDate(std::string& out, const engine::MiladiDate& miladi) {
+  if (!HasIsoDate(miladi)) return AppendEntered(out, miladi);
+  const engine::CivilDate day{static_cast<int>(miladi.day), static_cast<int>(miladi.month),
+                              static_cast<int>(miladi.year)};
+  const engine::CivilDate iso = engine::GregorianFromDays(engine::DaysFromMiladi(day));
+  if (iso.year > 9999) out += '+';
+  AppendPadded(out, static_cast<engine::Real>(iso.year), 4);
+  out += '-';
+  AppendPadded(out, static_cast<engine::Real>(iso.month), 2);
+  out += '-';
+  AppendPadded(out, static_cast<engine::Real>(iso.day), 2);
+}
+
+std::string SlashedDateText(int day, int month, int year) {
+  const auto two = [](int value) {
+    return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
+  };
+  return two(day) + "/" + two(month) + "/" + std::to_string(year);
 }
 
 std::string_view CalendarName(const engine::MiladiDate& miladi) {

@@ -5,6 +5,7 @@
 
 #include "scripting/date_rules.hpp"
 #include "scripting/icu_calendars.hpp"
+#include "scripting/out_of_step.hpp"
 
 namespace quorvantel::scripting {
 
@@ -72,9 +73,8 @@ YearRange CalendarConversion::Taken(const CalendarEntry& entry) const {
 }
 
 CalendarReading CalendarConversion::HegiraOf(HegiraCalendar& calendar, int days) const {
-  // A calendar `adjust` days late gives each day the Hegira date of the
-  // day `adjust` days before.
-  return calendar.HegiraOf(days - settings_.adjust);
+  // --adjust=N gives each day the Hegira date of the day N days later.
+  return calendar.HegiraOf(days + settings_.adjust);
 }
 
 std::string_view CalendarConversion::Convert(const engine::DateTriple& date,
@@ -124,7 +124,7 @@ std::string_view CalendarConversion::Convert(const engine::DateTriple& date,
   const CalendarReading miladi = calendar.MiladiOf(asked);
   if (!miladi.ok) return miladi.reason;
   const long long counted = static_cast<long long>(engine::DaysFromMiladi(miladi.date)) +
-                            (settings_.lenient ? whole->day - 1 : 0) + settings_.adjust;
+                            (settings_.lenient ? whole->day - 1 : 0) - settings_.adjust;
   const int days = static_cast<int>(counted);
   if (counted != days || outside(days)) {
     reason_ = "its Miladi day is outside the years " + years_text();
@@ -163,7 +163,9 @@ void CalendarConversion::Compare(const engine::Conversion& conversion,
     if (&entry == entry_) {
       date.known = true;
       date.hegira = conversion.hegira;
-    } else if (real && Taken(entry).Holds(miladi->year)) {
+    } else if (real && Taken(entry).Holds(miladi->year) &&
+               (settings_.lenient || &entry != &DefaultCalendar() ||
+                !IsOutOfStep(days + settings_.adjust))) {
       const CalendarReading hegira = HegiraOf(*compared_[index], days);
       date.known = hegira.ok;
       date.hegira = TripleOf(hegira.date);

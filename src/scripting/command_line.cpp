@@ -32,13 +32,14 @@ constexpr std::string_view kUsageHead =
     "Usage: quorvantel                        the interactive form\n"
     "       quorvantel [OPTION]... [DATE]...  convert DATEs (none: today)\n"
     "       quorvantel [OPTION]... -          convert DATEs read from standard input\n"
-    "A DATE is day/month/year, each field a number as the form reads it, or\n"
-    "\"today\". \"-\" reads DATEs from standard input, one per line; \"--\" ends\n"
-    "the options. Options, written --name=VALUE or --name VALUE:\n";
+    "A DATE is day/month/year, each field a number as the form reads it,\n"
+    "YYYY-MM-DD (ISO 8601) or \"today\". \"-\" reads DATEs from standard input,\n"
+    "one per line; \"--\" ends the options. Options, written --name=VALUE or\n"
+    "--name VALUE:\n";
 constexpr std::string_view kUsageTail =
     "By default each line holds the Miladi date, the weekday and the Hegira date,\n"
     "separated by tabs. Exit status: 0 all converted, 1 some failed, 2 usage error.\n"
-    "More in the manual: man quorvantel.\n";
+    "More in the manual: man quorvantel, or man -l docs/quorvantel.1 in the sources.\n";
 
 std::string Usage() {
   std::string usage(kUsageHead);
@@ -177,10 +178,11 @@ class Session {
   bool write_failed_ = false;
 };
 
+// The problem in one line and where the help is.
 int UsageError(std::FILE* err, std::string_view problem) {
   WriteMessage(err, {problem});
   int ignored = 0;
-  WriteWhole(err, Usage(), ignored);
+  WriteWhole(err, "Try 'quorvantel --help' for more information.\n", ignored);
   return kStatusUsageError;
 }
 

@@ -13,20 +13,15 @@
 
 namespace quorvantel::scripting {
 
-// The years of the Miladi dates taken. Over every day of these years the
-// conversion is sound: the Hegira day is whole and 1 to 30, each day gives
-// the next Hegira day or day 1 of the next month, every Hegira month has 29
-// or 30 days and the weekdays follow each other. It is the widest such range
-// around the present: the walk of tests/scripting/soundness_walk_test.cpp
-// proves every day of it (Years/SoundnessWalk.*) and finds a fault in the
-// year before and the year after (SoundnessWalkEdges.*); its search over
-// years -40000 to 40000 (SoundnessWalkSearch) found the nearest faults in
-// 1469 (5 December: 29/06/874, then 1/06/874 again) and 2912. Beyond these
-// years the day, counted from the computed new moon, and the month, counted
-// from mean lengths, fall out of step now and then, so a month starts twice
-// or ends after 28 days.
-inline constexpr int kFirstYear = 1470;
-inline constexpr int kLastYear = 2911;
+// The years of the Miladi dates taken: every result in them is proven
+// bit-exact. The reckoning's days out of step in them are refused too
+// (out_of_step.hpp).
+inline constexpr int kFirstYear = -4713;
+inline constexpr int kLastYear = 9999;
+
+// The largest shift of the Hegira calendar --adjust takes, either way; the
+// days out of step are known this many days beyond the range too.
+inline constexpr int kMostAdjust = 3;
 
 // A day of the calendar in force (engine/civil_days.hpp counts them).
 using CivilDay = engine::CivilDate;

@@ -4,9 +4,12 @@
 
 #include "base/error_messages.hpp"
 #include "base/fault.hpp"
+#include "numbers/number_reading.hpp"
 #include "scripting/calendar_conversion.hpp"
 #include "scripting/date_fields.hpp"
 #include "scripting/date_rules.hpp"
+#include "scripting/iso_date_input.hpp"
+#include "scripting/out_of_step.hpp"
 #include "scripting/quoted_input.hpp"
 
 namespace quorvantel::scripting {
@@ -14,6 +17,8 @@ namespace quorvantel::scripting {
 namespace {
 
 constexpr std::string_view kNoMiladiDate = "no Miladi date has this Hegira date";
+constexpr std::string_view kOutsideRange =
+    "its Miladi date is outside -4713...9999; --lenient shows it";
 
 engine::Weekday WeekdayAfter(engine::Weekday weekday, int days) {
   const int index = ((static_cast<int>(weekday) - 1 + days) % 7 + 7) % 7;
@@ -26,12 +31,39 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The text is "today" between blanks and tabs. Most lines start with a
-// digit, which settles it at once.
+// The text is "today", in any case, between blanks and tabs. Most lines
+// start with a digit, which settles it at once.
 bool IsToday(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
-  return first < text.size() && text[first] == kToday[0] && Trimmed(text) == kToday;
+  if (first == text.size() || (text[first] | 0x20) != kToday[0]) return false;
+  const std::string_view word = Trimmed(text);
+  if (word.size() != kToday.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if ((word[i] | 0x20) != kToday[i]) return false;
+  }
+  return true;
+}
+
+// The byte-order mark a file may begin with.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+struct DateReading {
+  bool ok = false;
+  engine::DateTriple date{};
+  std::string reason;
+};
+
+// A DATE as day/month/year or YYYY-MM-DD (iso_date_input.hpp); a text that
+// is neither is told what a date looks like.
+DateReading ReadDate(std::string_view text, Direction direction) {
+  const IsoDateInput iso = ReadIsoDate(text, direction == Direction::kFromHegira);
+  if (iso.iso) return {iso.problem.empty(), iso.date, iso.problem};
+  const DateFieldsReading reading = ReadDateFields(text);
+  if (reading.ok) return {true, reading.date, {}};
+  return {false,
+          {},
+          std::string(reading.reason == numbers::kRedoFromStart ? kExpectedDate : reading.reason)};
 }
 
 engine::MiladiDate AsDate(const CivilDay& day) {
@@ -65,17 +97,17 @@ std::string LineConverter::problem() const {
 engine::Conversion LineConverter::ToHegira(const engine::MiladiDate& miladi) {
   const int adjust = settings_.adjust;
   if (adjust == 0) return converter_.Convert(miladi);
-  // A calendar `adjust` days late gives each day the Hegira date that the
-  // day `adjust` days before has unadjusted.
+  // --adjust=N gives each day the Hegira date that the day N days later has
+  // unadjusted, with the day's own weekday.
   CivilDay civil;
   engine::Conversion conversion =
       AsCivilDay(miladi, civil)
-          ? converter_.Convert(AsDate(ShiftDays(civil, -adjust)))
+          ? converter_.Convert(AsDate(ShiftDays(civil, adjust)))
           : converter_.Convert(
-                {miladi.day - static_cast<engine::Real>(adjust), miladi.month, miladi.year});
+                {miladi.day + static_cast<engine::Real>(adjust), miladi.month, miladi.year});
   conversion.miladi = miladi;
-  conversion.weekday = WeekdayAfter(conversion.weekday, adjust);
-  conversion.julian_date += static_cast<engine::Real>(adjust);
+  conversion.weekday = WeekdayAfter(conversion.weekday, -adjust);
+  conversion.julian_date -= static_cast<engine::Real>(adjust);
   return conversion;
 }
 
@@ -83,17 +115,30 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
   std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(hegira);
   const int adjust = settings_.adjust;
   std::size_t kept = 0;
+  dropped_.clear();
   for (engine::Conversion& match : matches) {
+    if (!settings_.lenient) {
+      const CivilDay civil{static_cast<int>(match.miladi.day), static_cast<int>(match.miladi.month),
+                           static_cast<int>(match.miladi.year)};
+      if (engine::IsMiladiDay(civil) && IsOutOfStep(engine::DaysFromMiladi(civil))) {
+        dropped_ = OutOfStepReason(engine::DaysFromMiladi(civil));
+        continue;
+      }
+    }
     if (adjust != 0) {
       // Every match is a civil day (outside the range too), so it is shifted
       // day by day.
       const CivilDay civil{static_cast<int>(match.miladi.day), static_cast<int>(match.miladi.month),
                            static_cast<int>(match.miladi.year)};
-      match.miladi = AsDate(ShiftDays(civil, adjust));
-      match.weekday = WeekdayAfter(match.weekday, adjust);
-      match.julian_date += static_cast<engine::Real>(adjust);
+      match.miladi = AsDate(ShiftDays(civil, -adjust));
+      match.weekday = WeekdayAfter(match.weekday, -adjust);
+      match.julian_date -= static_cast<engine::Real>(adjust);
     }
-    if (settings_.lenient || MiladiProblem(match.miladi).empty()) matches[kept++] = match;
+    if (settings_.lenient || MiladiProblem(match.miladi).empty()) {
+      matches[kept++] = match;
+    } else if (dropped_.empty()) {
+      dropped_ = kOutsideRange;
+    }
   }
   matches.resize(kept);
   return matches;
@@ -128,6 +173,8 @@ std::string LineConverter::Convert(const engine::DateTriple& date,
 
 void LineConverter::Convert(std::string_view text, unsigned long line_number,
                             ConvertedLines& into) {
+  if (line_number == 1 && text.starts_with(kByteOrderMark))
+    text.remove_prefix(kByteOrderMark.size());
   if (calendars_ != nullptr) return ConvertThroughCalendars(text, line_number, into);
   engine::DateTriple date;
   const bool today = IsToday(text);
@@ -136,18 +183,21 @@ void LineConverter::Convert(std::string_view text, unsigned long line_number,
       date = LocalToday();
       if (settings_.direction == Direction::kFromHegira) date = ToHegira(date).hegira;
     } else {
-      const DateFieldsReading reading = ReadDateFields(text);
+      const DateReading reading = ReadDate(text, settings_.direction);
       if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
       date = reading.date;
       const std::string problem = Problem(date);
       if (!problem.empty()) return Refuse(text, line_number, problem, into);
+    }
+    if (const std::string problem = StepProblem(date); !problem.empty()) {
+      return Refuse(text, line_number, problem, into);
     }
     if (settings_.direction == Direction::kToHegira) {
       settings_.format->Append(ToHegira(date), settings_.style, into.results);
       return;
     }
     const std::vector<engine::Conversion> matches = FromHegira(date);
-    if (matches.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
+    if (matches.empty()) return Refuse(text, line_number, NoMatchReason(), into);
     // All lines of the matches, or none of them when one faults.
     matches_.clear();
     settings_.format->AppendMatches(date, matches, settings_.style, matches_);
@@ -173,7 +223,7 @@ void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long
         return Refuse(text, line_number, reason, into);
       }
     } else {
-      const DateFieldsReading reading = ReadDateFields(text);
+      const DateReading reading = ReadDate(text, settings_.direction);
       if (!reading.ok) return Refuse(text, line_number, reading.reason, into);
       date = reading.date;
     }
@@ -182,11 +232,14 @@ void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long
         const std::string problem = Problem(date);
         if (!problem.empty()) return Refuse(text, line_number, problem, into);
       }
+      if (const std::string problem = StepProblem(date); !problem.empty()) {
+        return Refuse(text, line_number, problem, into);
+      }
       if (to_hegira) {
         found_.push_back(ToHegira(date));
       } else {
         found_ = FromHegira(date);
-        if (found_.empty()) return Refuse(text, line_number, kNoMiladiDate, into);
+        if (found_.empty()) return Refuse(text, line_number, NoMatchReason(), into);
       }
     } else {
       const std::string_view reason = calendars_->Convert(date, found_);
@@ -208,6 +261,18 @@ void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long
   } catch (const Fault& fault) {
     Refuse(text, line_number, MessageText(fault.number()), into);
   }
+}
+
+std::string_view LineConverter::NoMatchReason() const {
+  return dropped_.empty() ? kNoMiladiDate : std::string_view(dropped_);
+}
+
+std::string LineConverter::StepProblem(const engine::DateTriple& date) const {
+  if (settings_.lenient || settings_.direction != Direction::kToHegira) return {};
+  CivilDay civil;
+  if (!AsCivilDay(date, civil)) return {};
+  const int days = engine::DaysFromMiladi(civil) + settings_.adjust;
+  return IsOutOfStep(days) ? OutOfStepReason(days) : std::string();
 }
 
 void LineConverter::Refuse(std::string_view text, unsigned long line_number,

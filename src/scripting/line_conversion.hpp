@@ -10,6 +10,7 @@
 
 #include "engine/conversion.hpp"
 #include "formats/output_format.hpp"
+#include "scripting/date_rules.hpp"
 
 namespace quorvantel::scripting {
 
@@ -17,9 +18,6 @@ struct CalendarEntry;
 class CalendarConversion;
 
 enum class Direction { kToHegira, kFromHegira };
-
-// The largest shift of the Hegira calendar --adjust takes, either way.
-inline constexpr int kMostAdjust = 3;
 
 // How the DATEs are read, converted and written.
 struct ConversionSettings {
@@ -33,8 +31,8 @@ struct ConversionSettings {
   bool lenient = false;
   // A refused DATE gives a line too, so that every DATE gives one.
   bool keep_lines = false;
-  // Days by which the Hegira calendar is late (a month that begins a day
-  // later: 1) or early (-1); from -kMostAdjust to kMostAdjust.
+  // Days added to the Hegira date (1: each day gets the Hegira date of the
+  // day after, with its own weekday); from -kMostAdjust to kMostAdjust.
   int adjust = 0;
   // The calendar of the Hegira dates (hegira_calendar.hpp): nullptr for the
   // reckoning, the default, converted by the engine itself.
@@ -101,6 +99,12 @@ class LineConverter {
   // Convert for another calendar than the reckoning, or with compare.
   void ConvertThroughCalendars(std::string_view text, unsigned long line_number,
                                ConvertedLines& into);
+  // Why FromHegira found nothing: no Miladi date has the Hegira date, or
+  // those that have it are out of step or outside the range.
+  std::string_view NoMatchReason() const;
+  // Why a Miladi date is refused for being out of step (out_of_step.hpp);
+  // empty when it is not, when lenient or when converting from Hegira.
+  std::string StepProblem(const engine::DateTriple& date) const;
   void Refuse(std::string_view text, unsigned long line_number, std::string_view reason,
               ConvertedLines& into);
 
@@ -110,6 +114,7 @@ class LineConverter {
   // With another calendar or compare; nullptr for the reckoning alone.
   std::unique_ptr<CalendarConversion> calendars_;
   std::vector<engine::Conversion> found_;
+  std::string dropped_;  // why FromHegira dropped a match, the first time
   std::vector<formats::ComparedDate> compared_;
 };
 

@@ -18,6 +18,7 @@
 #include "formats/utf8_text.hpp"
 #include "numbers/number_reading.hpp"
 #include "scripting/icu_calendars.hpp"
+#include "scripting/out_of_step.hpp"
 
 namespace quorvantel::scripting {
 
@@ -114,15 +115,17 @@ class DayWalk {
     if (day.miladi.year < 1 || day.miladi.year > 9999) {
       // Converted still where the calendar can, to tell where a Hegira
       // month at the end of the years ends.
-      const CalendarReading hegira = calendar_->HegiraOf(days - settings_.adjust);
+      const CalendarReading hegira = calendar_->HegiraOf(days + settings_.adjust);
       if (hegira.ok) day.hegira = hegira.date;
       day.refused = kMiladiYears;
     } else if (!years.Holds(day.miladi.year)) {
       day.refused = outside_;
+    } else if (!settings_.lenient && settings_.calendar == &DefaultCalendar() &&
+               IsOutOfStep(days + settings_.adjust)) {
+      day.refused = OutOfStepReason(days + settings_.adjust);
     } else {
-      // A calendar `adjust` days late gives each day the Hegira date of the
-      // day `adjust` days before.
-      const CalendarReading hegira = calendar_->HegiraOf(days - settings_.adjust);
+      // --adjust=N gives each day the Hegira date of the day N days later.
+      const CalendarReading hegira = calendar_->HegiraOf(days + settings_.adjust);
       if (hegira.ok) {
         day.hegira = hegira.date;
       } else {
@@ -153,7 +156,7 @@ class DayWalk {
     for (int day = 1; day <= 30 && !anchor; ++day) {
       const CalendarReading miladi = calendar_->MiladiOf({day, month, year});
       if (miladi.ok) {
-        anchor = engine::DaysFromMiladi(miladi.date) + settings_.adjust;
+        anchor = engine::DaysFromMiladi(miladi.date) - settings_.adjust;
       } else if (miladi.reason != "no such day in that calendar" &&
                  miladi.reason != "no Miladi date has this Hegira date") {
         reason = miladi.reason;

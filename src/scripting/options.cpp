@@ -125,7 +125,7 @@ const Option kOptions[] = {
        options.conversion.lenient = true;
        return std::string();
      }},
-    {"adjust", 0, "N", "shift the Hegira calendar by N days, -3 to 3",
+    {"adjust", 0, "N", "add N days to the Hegira date, -3 to 3",
      [](Options& options, std::string_view value) {
        int days = 0;
        const char* const end = value.data() + value.size();

@@ -1,12 +1,14 @@
 // The entry of this program's reckoning, "quorvantel": the engine's
 // conversion of whole days. Its results are sound in the years of
-// date_rules.hpp (kFirstYear to kLastYear).
+// date_rules.hpp (kFirstYear to kLastYear) except on the days out of step
+// (out_of_step.hpp).
 
-#include "engine/conversion.hpp"
 #include "base/error_messages.hpp"
 #include "base/fault.hpp"
+#include "engine/conversion.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/hegira_calendar.hpp"
+#include "scripting/out_of_step.hpp"
 
 namespace quorvantel::scripting {
 
@@ -37,6 +39,13 @@ class Reckoning final : public HegiraCalendar {
     try {
       const std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(TripleOf(hegira));
       if (matches.empty()) return {false, {}, kNoMiladiDay};
+      // The day in step that has this date, when one has it.
+      for (const engine::Conversion& match : matches) {
+        const WholeDate miladi = WholeOf(match.miladi);
+        if (engine::IsMiladiDay(miladi) && !IsOutOfStep(engine::DaysFromMiladi(miladi))) {
+          return {true, miladi, {}};
+        }
+      }
       return {true, WholeOf(matches.front().miladi), {}};
     } catch (const Fault& fault) {
       return {false, {}, MessageText(fault.number())};
@@ -53,7 +62,7 @@ const CalendarEntry& ReckoningCalendar() {
   static const CalendarEntry entry{
       "quorvantel",
       "this program's reckoning",
-      {1, 9999},
+      {kFirstYear, kLastYear},
       {kFirstYear, kLastYear},
       false,
       [](const char*) -> std::unique_ptr<HegiraCalendar> { return std::make_unique<Reckoning>(); }};

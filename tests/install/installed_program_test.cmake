@@ -38,7 +38,7 @@ if kind == "json":
     records = [json.loads(line) for line in out.splitlines()]
     assert len(records) == len(lines), (len(records), len(lines))
     errors = [r["error"] for r in records if "error" in r]
-    assert errors == ["no 29 February in 1900", "Redo from start", "no 31 April in 2024"], errors
+    assert errors == ["no 29 February in 1900", "expected DAY/MONTH/YEAR or YYYY-MM-DD", "no 31 April in 2024"], errors
     first = records[0]
     assert first["miladi"] == {"day": 15, "month": 3, "year": 2024}, first
     assert first["hegira"] == {"day": 5, "month": 9, "year": 1445}, first
@@ -74,7 +74,7 @@ if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
 endif()
 # Every calendar gives every format's records.
 foreach(case
-    "--calendar=umm-al-qura;--format=json;15/3/2024|{\"miladi\":{\"day\":15,\"month\":3,\"year\":2024},\"hegira\":{\"day\":5,\"month\":9,\"year\":1445},\"weekday\":\"FRIDAY\",\"month\":\"Ramadan\",\"calendar\":\"gregorian\"}\n"
+    "--calendar=umm-al-qura;--format=json;15/3/2024|{\"miladi\":{\"day\":15,\"month\":3,\"year\":2024},\"hegira\":{\"day\":5,\"month\":9,\"year\":1445},\"weekday\":\"FRIDAY\",\"month\":\"Ramadan\",\"calendar\":\"gregorian\",\"iso\":\"2024-03-15\"}\n"
     "--compare;--format=csv;15/3/2024|miladi,weekday,calendar,quorvantel,umm-al-qura,civil,astronomical-icu,tabular,tabular-thursday,error\n2024-03-15,FRIDAY,gregorian,1445-09-05,1445-09-05,1445-09-05,1445-09-05,1445-09-05,1445-09-06,\n")
   string(FIND "${case}" "|" bar)
   string(SUBSTRING "${case}" 0 ${bar} arguments)
@@ -88,7 +88,7 @@ foreach(case
 endforeach()
 # The month view follows --adjust and --names.
 execute_process(COMMAND ${program} --month 3/2024 OUTPUT_VARIABLE plain_month)
-execute_process(COMMAND ${program} --adjust=1 --month 3/2024 OUTPUT_VARIABLE late_month)
+execute_process(COMMAND ${program} --adjust=-1 --month 3/2024 OUTPUT_VARIABLE late_month)
 execute_process(COMMAND ${program} --names=latin --month 3/2024 OUTPUT_VARIABLE latin_month)
 string(FIND "${late_month}" "* 1 Ramadan 1445 = 12 March 2024" late_at)
 string(FIND "${latin_month}" "Ah     It     Th" latin_at)
@@ -126,6 +126,17 @@ foreach(case "--format;=;j=json" "--names;a=arabic")
   string(SUBSTRING "${expected}" 1 -1 expected)
   completed("${words}" offered)
   if(NOT offered STREQUAL expected)
+    message(FATAL_ERROR "the completion of ${words} offers: ${offered}")
+  endif()
+endforeach()
+# A DATE may be today; the MONTH/YEAR of a month view may not.
+completed("t" offered)
+if(NOT offered STREQUAL "today")
+  message(FATAL_ERROR "the completion of a DATE offers: ${offered}")
+endif()
+foreach(words "--month;t" "--month-hegira;t")
+  completed("${words}" offered)
+  if(NOT offered STREQUAL "")
     message(FATAL_ERROR "the completion of ${words} offers: ${offered}")
   endif()
 endforeach()

@@ -21,7 +21,7 @@ struct Way {
   std::string date;                    // a date every calendar converts that way
   std::string lenient_date;            // one only --lenient takes: rolled over
   // For the reckoning, which takes no Hegira fields rolled over but leniently
-  // gives the Miladi days outside its sound years.
+  // gives the Miladi days outside its range.
   std::string reckoning_lenient_date;
   std::string json_start;
 };
@@ -29,7 +29,7 @@ struct Way {
 const Way kWays[] = {
     {"to Hegira", {}, "15/3/2024", "32/2/2024", "32/2/2024", "{\"miladi\":{"},
     // A Hegira date is one record with every day that has it.
-    {"from Hegira", {"--from-hegira"}, "5/9/1445", "31/2/1445", "1/1/3000", "{\"hegira\":{"},
+    {"from Hegira", {"--from-hegira"}, "5/9/1445", "31/2/1445", "1/1/9700", "{\"hegira\":{"},
 };
 
 std::vector<std::string> Joined(std::vector<std::string> first,

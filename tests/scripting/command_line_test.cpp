@@ -50,6 +50,12 @@ const DateCase kDates[] = {
     {"15/10/1582", "15/10/1582\tFRIDAY\t18/09/990"},
     {"&H1F/1/2000", "31/01/2000\tMONDAY\t25/10/1420"},
     {"1e1/1d0/2.0e3", "10/01/2000\tMONDAY\t04/10/1420"},
+    // The whole range, out to its ends.
+    {"16/7/622", "16/07/622\tFRIDAY\t02/01/1"},
+    {"1/1/1", " 1/01/1\tSATURDAY\t18/05/-641"},
+    {"1/1/-1", " 1/01/-1\tTHURSDAY\t06/05/-642"},
+    {"31/12/9999", "31/12/9999\tFRIDAY\t29/03/9666"},
+    {"1/1/-4713", " 1/01/-4713\tMONDAY\t20/08/-5499"},
 };
 
 // Entries that are no real day in the range, read as the form reads them
@@ -57,11 +63,8 @@ const DateCase kDates[] = {
 const DateCase kLenientDates[] = {
     {" 1.5 / 1 / 2000 ", "1.5/01/2000\tSUNDAY\t24.5/09/1420"},
     {"5/10/1582", " 5/10/1582\tFRIDAY\t18/09/990"},
-    {"16/7/622", "16/07/622\tFRIDAY\t02/01/1"},
-    {"1/1/1", " 1/01/1\tSATURDAY\t18/05/-641"},
     {"1/1/0", " 1/01/0\tTHURSDAY\t06/05/-642"},
-    {"1/1/-1", " 1/01/-1\tTHURSDAY\t06/05/-642"},
-    {"31/12/9999", "31/12/9999\tFRIDAY\t29/03/9666"},
+    {"3/12/1469", " 3/12/1469\tSUNDAY\t28/06/874"},  // out of step
     {"1/13/1999", " 1/13/1999\tSATURDAY\t24/09/1420"},
     {"0/1/2000", " 0/01/2000\tFRIDAY\t23/09/1420"},
     {"-3/1/2000", "-3/01/2000\tTUESDAY\t20/09/1420"},
@@ -73,16 +76,19 @@ struct BadCase {
 };
 
 const BadCase kBadDates[] = {
-    {"1/1/1E30", "year 1e+30 is outside 1470...2911"},
+    {"1/1/1E30", "year 1e+30 is outside -4713...9999"},
+    {"3/12/1469",
+     "the reckoning gives 28/06/874, out of step with 27/05/874 the day before; --lenient shows "
+     "it"},
     {"29/2/1900", "no 29 February in 1900"},
     {"1/1/1E39", "Overflow"},  // the number itself is too large
     {"5.5%/1/2000", "Type mismatch"},
-    {"1/1", "Redo from start"},
-    {"1/1/2000/1", "Redo from start"},
-    {"1,5/1/2000", "Redo from start"},
-    {"a/1/2000", "Redo from start"},
-    {"1/1/2000 x", "Redo from start"},
-    {"", "Redo from start"},
+    {"1/1", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"1/1/2000/1", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"1,5/1/2000", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"a/1/2000", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"1/1/2000 x", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
+    {"", "expected DAY/MONTH/YEAR or YYYY-MM-DD"},
 };
 
 std::string Lines(std::initializer_list<std::string_view> lines) {
@@ -234,7 +240,7 @@ TEST(CommandLine, StandardInputEdgeCases) {
 
   // An empty line is not a date; the line numbers count it.
   const Outcome blank = RunWith({"-"}, "1/1/2000\n\n2/1/2000\n");
-  EXPECT_EQ(blank.err, "quorvantel: line 2: \"\": Redo from start\n");
+  EXPECT_EQ(blank.err, "quorvantel: line 2: \"\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
   EXPECT_EQ(blank.status, kStatusSomeFailed);
 
   // Arguments and standard input mix, in the order given.
@@ -270,7 +276,7 @@ TEST(CommandLine, RefusesLinesLongerThanTheLimit) {
       {"many blocks long, then short lines", huge + "\n\n" + date, result,
        "quorvantel: line 1: " + std::to_string(huge.size()) + " bytes: longer than " + limit +
            " bytes, skipped\n"
-           "quorvantel: line 2: \"\": Redo from start\n"},
+           "quorvantel: line 2: \"\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n"},
       {"the last line, without a line feed", date + "\n" + huge, result,
        "quorvantel: line 2: " + std::to_string(huge.size()) + " bytes: longer than " + limit +
            " bytes, skipped\n"},
@@ -289,15 +295,18 @@ TEST(CommandLine, RefusesLinesLongerThanTheLimit) {
 // visible escapes, whole up to the NUL and beyond, and cut when it is long.
 TEST(CommandLine, QuotesInputSafelyInMessages) {
   const Outcome title = RunWith({"-"}, "\033]0;INJECTED\007x/1/2000\n");
-  EXPECT_EQ(title.err, "quorvantel: line 1: \"\\x1b]0;INJECTED\\x07x/1/2000\": Redo from start\n");
+  EXPECT_EQ(title.err,
+            "quorvantel: line 1: \"\\x1b]0;INJECTED\\x07x/1/2000\": expected DAY/MONTH/YEAR or "
+            "YYYY-MM-DD\n");
 
   // A zero-width space before a good date is shown, in a refusal, in an
   // option's message and in the month view's.
-  EXPECT_EQ(RunWith({"-"},
-                    "\xe2\x80\x8b"
-                    "1/1/2000\n")
-                .err,
-            "quorvantel: line 1: \"\\xe2\\x80\\x8b1/1/2000\": Redo from start\n");
+  EXPECT_EQ(
+      RunWith({"-"},
+              "\xe2\x80\x8b"
+              "1/1/2000\n")
+          .err,
+      "quorvantel: line 1: \"\\xe2\\x80\\x8b1/1/2000\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
   EXPECT_TRUE(RunWith({"--format=json\xe2\x80\x8b", "1/1/2000"})
                   .err.starts_with("quorvantel: unknown format \"json\\xe2\\x80\\x8b\" "));
   EXPECT_EQ(RunWith({"--month", "3/2024\xe2\x80\x8b"}).err,
@@ -306,15 +315,16 @@ TEST(CommandLine, QuotesInputSafelyInMessages) {
   const Outcome nul = RunWith({"-"}, std::string("1/1/20\0"
                                                  "00\n1/1/2000\n",
                                                  19));
-  EXPECT_EQ(nul.err, "quorvantel: line 1: \"1/1/20\\x0000\": Redo from start\n");
+  EXPECT_EQ(nul.err,
+            "quorvantel: line 1: \"1/1/20\\x0000\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
   EXPECT_EQ(nul.out, " 1/01/2000\tSATURDAY\t24/09/1420\n");
 
   const Outcome argument = RunWith({"1/1/2000\x9b\xff",
                                     "\xC2\x9B"
                                     "2J"});
   EXPECT_EQ(argument.err,
-            "quorvantel: \"1/1/2000\\x9b\\xff\": Redo from start\n"
-            "quorvantel: \"\\xc2\\x9b2J\": Redo from start\n");
+            "quorvantel: \"1/1/2000\\x9b\\xff\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n"
+            "quorvantel: \"\\xc2\\x9b2J\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
 
   const Outcome option = RunWith({"--\033[2J"});
   EXPECT_EQ(option.err.substr(0, option.err.find('\n')),
@@ -439,13 +449,15 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
     const Outcome run = RunWith(c.arguments);
     EXPECT_EQ(run.status, kStatusUsageError) << c.first_line;
     EXPECT_EQ(run.out, "") << c.first_line;
-    EXPECT_EQ(run.err.substr(0, std::string_view(c.first_line).size()), c.first_line);
-    EXPECT_NE(run.err.find("Usage: quorvantel"), std::string::npos) << c.first_line;
+    // The problem in one line and where the help is, not the whole help.
+    EXPECT_EQ(run.err,
+              std::string(c.first_line) + "Try 'quorvantel --help' for more information.\n");
   }
 
   // A negative day is a date, not an option; after "--" anything is a date.
   EXPECT_EQ(RunWith({"-3/1/2000"}).err, "quorvantel: \"-3/1/2000\": no day -3\n");
-  EXPECT_EQ(RunWith({"--", "--help"}).err, "quorvantel: \"--help\": Redo from start\n");
+  EXPECT_EQ(RunWith({"--", "--help"}).err,
+            "quorvantel: \"--help\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
 }
 
 TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {
@@ -453,14 +465,17 @@ TEST(CommandLine, FindsTheMiladiDatesOfHegiraDates) {
   EXPECT_EQ(run.out, Lines({" 5/03/2024\tTUESDAY\t25/08/1445", "15/09/2023\tFRIDAY\t30/02/1445"}));
   EXPECT_EQ(run.status, kStatusConverted);
 
-  // Days outside the range are found only when reading leniently.
-  const Outcome early = RunWith({"--from-hegira", "2/1/1", "18/5/-641"});
-  EXPECT_EQ(early.out, "");
+  // Days outside the range and days out of step are found only when
+  // reading leniently.
+  const Outcome early = RunWith({"--from-hegira", "1/1/9700", "28/06/874"});
+  EXPECT_EQ(early.out, " 1/01/1470\tMONDAY\t28/06/874\n");
   EXPECT_EQ(early.err,
-            "quorvantel: \"2/1/1\": no Miladi date has this Hegira date\n"
-            "quorvantel: \"18/5/-641\": no Miladi date has this Hegira date\n");
-  const Outcome lenient = RunWith({"--lenient", "--from-hegira", "2/1/1", "18/5/-641"});
-  EXPECT_EQ(lenient.out, Lines({"16/07/622\tFRIDAY\t02/01/1", " 1/01/1\tSATURDAY\t18/05/-641"}));
+            "quorvantel: \"1/1/9700\": its Miladi date is outside -4713...9999; --lenient shows "
+            "it\n");
+  const Outcome lenient = RunWith({"--lenient", "--from-hegira", "28/06/874"});
+  EXPECT_EQ(lenient.out, Lines({" 3/12/1469\tSUNDAY\t28/06/874", " 1/01/1470\tMONDAY\t28/06/874"}));
+  const Outcome stepped = RunWith({"--from-hegira", "2/3/300"});
+  EXPECT_EQ(stepped.out, "16/10/912\tFRIDAY\t02/03/300\n");
 
   const Outcome none = RunWith({"--from-hegira", "-"}, "1/13/1445\n29/12/1318\n1.5/1/1445\n");
   EXPECT_EQ(none.out, "18/04/1901\tTHURSDAY\t29/12/1318\n");

@@ -78,13 +78,13 @@ TEST(DateRules, TakesRealDaysInTheRangeAndSaysWhyNotOtherwise) {
       {{31, 10, 1582}, ""},
       {{0, 0, 0}, "no year 0: -1 is the year before 1"},
       {{1, 1, 0}, "no year 0: -1 is the year before 1"},
-      {{1, 1, -1}, "year -1 is outside 1470...2911"},
-      {{1, 1, 1470}, ""},
-      {{31, 12, 1469}, "year 1469 is outside 1470...2911"},
-      {{31, 12, 2911}, ""},
-      {{1, 1, 2912}, "year 2912 is outside 1470...2911"},
-      {{1, 1, 300000}, "year 300000 is outside 1470...2911"},
-      {{1, 1, 1e30f}, "year 1e+30 is outside 1470...2911"},
+      {{1, 1, -1}, ""},
+      {{1, 1, -4713}, ""},
+      {{31, 12, -4714}, "year -4714 is outside -4713...9999"},
+      {{31, 12, 9999}, ""},
+      {{1, 1, 10000}, "year 10000 is outside -4713...9999"},
+      {{1, 1, 300000}, "year 300000 is outside -4713...9999"},
+      {{1, 1, 1e30f}, "year 1e+30 is outside -4713...9999"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MiladiProblem(c.date), c.problem)

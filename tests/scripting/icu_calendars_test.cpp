@@ -94,9 +94,9 @@ TEST(IcuCompare, RefusesWhatTheChosenCalendarRefuses) {
       RunWith({"--compare", "15/3/2024", "x", "29/2/1900", "1/1/300000", "1.5/1/2000", "1/1/2000"});
   EXPECT_EQ(bad.status, kStatusSomeFailed);
   EXPECT_EQ(bad.err,
-            "quorvantel: \"x\": Redo from start\n"
+            "quorvantel: \"x\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n"
             "quorvantel: \"29/2/1900\": no 29 February in 1900\n"
-            "quorvantel: \"1/1/300000\": year 300000 is outside 1470...2911\n"
+            "quorvantel: \"1/1/300000\": year 300000 is outside -4713...9999\n"
             "quorvantel: \"1.5/1/2000\": day 1.5 is not a whole number\n");
   EXPECT_EQ(bad.out.substr(0, 11), "15/03/2024\t");
   EXPECT_NE(bad.out.find("\n 1/01/2000\t"), std::string::npos);
@@ -106,12 +106,12 @@ TEST(IcuCompare, RefusesWhatTheChosenCalendarRefuses) {
             "1.5/03/2024\tFRIDAY\tquorvantel=21.5/08/1445\tumm-al-qura=-\tcivil=-\t"
             "astronomical-icu=-\ttabular=-\ttabular-thursday=-\n");
   // With another calendar chosen, its refusals; the reckoning shows "-"
-  // outside its sound years.
-  const Outcome civil = RunWith({"--compare", "--calendar=civil", "1/1/1000", "30/2/2024"});
+  // on a day out of step.
+  const Outcome civil = RunWith({"--compare", "--calendar=civil", "3/12/1469", "30/2/2024"});
   EXPECT_EQ(civil.status, kStatusSomeFailed);
   EXPECT_EQ(civil.out,
-            " 1/01/1000\tMONDAY\tquorvantel=-\tumm-al-qura=-\tcivil=20/01/390\t"
-            "astronomical-icu=22/01/390\ttabular=20/01/390\ttabular-thursday=21/01/390\n");
+            " 3/12/1469\tSUNDAY\tquorvantel=-\tumm-al-qura=-\tcivil=28/05/874\t"
+            "astronomical-icu=29/05/874\ttabular=28/05/874\ttabular-thursday=29/05/874\n");
   EXPECT_EQ(civil.err, "quorvantel: \"30/2/2024\": no 30 February in 2024\n");
   // From a Hegira date of the chosen calendar.
   EXPECT_EQ(RunWith({"--compare", "--from-hegira", "--calendar=umm-al-qura", "1/9/1445"}).out,
@@ -131,7 +131,7 @@ TEST(IcuCompare, EveryFormatHasItsComparison) {
   } cases[] = {
       {{"--compare", "--format=json", "11/11/1882"},
        R"({"miladi":{"day":11,"month":11,"year":1882},"weekday":"SATURDAY",)"
-       R"("calendar":"gregorian","hegira":{"quorvantel":{"day":1,"month":1,"year":1300},)"
+       R"("calendar":"gregorian","iso":"1882-11-11","hegira":{"quorvantel":{"day":1,"month":1,"year":1300},)"
        R"("umm-al-qura":null,"civil":{"day":29,"month":12,"year":1299},)"
        R"("astronomical-icu":{"day":1,"month":1,"year":1300},)"
        R"("tabular":{"day":29,"month":12,"year":1299},)"
@@ -141,13 +141,13 @@ TEST(IcuCompare, EveryFormatHasItsComparison) {
        "miladi,weekday,calendar,quorvantel,umm-al-qura,civil,astronomical-icu,tabular,"
        "tabular-thursday,error\n"
        "1882-11-11,SATURDAY,gregorian,1300-01-01,,1299-12-29,1300-01-01,1299-12-29,1300-01-01,\n"
-       ",,,,,,,,,Redo from start\n"},
+       ",,,,,,,,,expected DAY/MONTH/YEAR or YYYY-MM-DD\n"},
       {{"--compare", "--format=iso", "--names=latin", "15/3/2024"},
        "2024-03-15\tal-Jum'ah\tquorvantel=1445-09-05\tumm-al-qura=1445-09-05\t"
        "civil=1445-09-05\tastronomical-icu=1445-09-05\ttabular=1445-09-05\t"
        "tabular-thursday=1445-09-06\n"},
-      // A calendar a day late: every calendar's date is that of the day before.
-      {{"--compare", "--adjust=1", "12/3/2024"},
+      // A day subtracted: every calendar's date is that of the day before.
+      {{"--compare", "--adjust=-1", "12/3/2024"},
        "12/03/2024\tTUESDAY\tquorvantel=01/09/1445\tumm-al-qura=01/09/1445\t"
        "civil=01/09/1445\tastronomical-icu=01/09/1445\ttabular=01/09/1445\t"
        "tabular-thursday=02/09/1445\n"},
@@ -180,15 +180,15 @@ TEST(IcuCalendarOption, ConvertsInTheNamedCalendar) {
       // Every format and name set, as with the reckoning.
       {{"--calendar=umm-al-qura", "--format=json", "15/3/2024"},
        R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
-       R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"})"
+       R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian","iso":"2024-03-15"})"
        "\n"},
       {{"--calendar=civil", "--format=csv", "--names=latin", "31/12/2076"},
        "miladi,weekday,hegira,month,calendar,error\n"
        "2076-12-31,al-Khamis,1500-02-04,Safar,gregorian,\n"},
       {{"--calendar=tabular", "--format=iso", "1/1/2000"}, "2000-01-01\tSATURDAY\t1420-09-24\n"},
-      // Adjusted a day early: the Hegira date of the day after, and back.
-      {{"--calendar=civil", "--adjust=-1", "31/12/2076"}, "31/12/2076\tTHURSDAY\t05/02/1500\n"},
-      {{"--calendar=civil", "--adjust=-1", "--from-hegira", "5/2/1500"},
+      // A day added: the Hegira date of the day after, and back.
+      {{"--calendar=civil", "--adjust=1", "31/12/2076"}, "31/12/2076\tTHURSDAY\t05/02/1500\n"},
+      {{"--calendar=civil", "--adjust=1", "--from-hegira", "5/2/1500"},
        "31/12/2076\tTHURSDAY\t05/02/1500\n"},
       // Leniently, fields rolled over: 32 December is 1 January, and the
       // 31st day of a Hegira month of 29 the second of the next.

@@ -168,43 +168,47 @@ TEST(MonthView, RefusesWhatIsNotAMonthOfTheCoveredYears) {
     EXPECT_FALSE(view.ok) << refused.text;
     EXPECT_EQ(view.reason, refused.reason) << refused.text;
   }
-  // Beyond the years where the reckoning is sound its days are shown only
-  // leniently; a Miladi month shows them marked, a Hegira month is refused.
+  // The reckoning's days out of step are shown only leniently; a Miladi
+  // month shows them marked, a Hegira month next to them is refused.
   MonthViewSettings lenient;
   lenient.lenient = true;
-  EXPECT_TRUE(MakeMonthView(MonthKind::kMiladi, "12/9999", lenient).ok);
-  EXPECT_TRUE(MakeMonthView(MonthKind::kHegira, "3/9666", lenient).ok);
-  const MonthView unsound = MakeMonthView(MonthKind::kHegira, "3/9666", {});
+  EXPECT_TRUE(MakeMonthView(MonthKind::kMiladi, "12/9999", {}).ok);
+  EXPECT_TRUE(MakeMonthView(MonthKind::kHegira, "3/9666", {}).ok);
+  EXPECT_TRUE(MakeMonthView(MonthKind::kHegira, "2/2361", lenient).ok);
+  const MonthView unsound = MakeMonthView(MonthKind::kHegira, "2/2361", {});
   EXPECT_FALSE(unsound.ok);
   EXPECT_EQ(unsound.reason,
-            "outside the years 1470...2911 where quorvantel's dates are sound (--lenient shows "
-            "more)");
+            "the reckoning gives 01/02/2361, out of step with 30/01/2361 of 7/5/2912; --lenient "
+            "shows it");
 }
 
-// May 2912 lies past the reckoning's sound years, where its month began
-// again on day 2 after day 1: every day is marked as refused, none shown as
-// an ordinary day; leniently the reckoning's days are shown as they come.
+// In May 2912 the reckoning gives 2 Safar on the 8th and 1 Safar on the
+// 9th, 31 days after 1 Muharram: both days are marked as refused, with what
+// the reckoning gives, none shown as an ordinary day; leniently the
+// reckoning's days are shown as they come.
 TEST(MonthView, NeverShowsARefusedDayAsAnOrdinaryDay) {
   EXPECT_EQ(Grid(MonthKind::kMiladi, "5/2912"),
             "                    May 2912\n"
-            "\n"
+            "             Muharram - Safar 2361\n"
             "Su     Mo     Tu     We     Th     Fr     Sa\n"
-            " 1 --   2 --   3 --   4 --   5 --   6 --   7 --\n"
-            " 8 --   9 --  10 --  11 --  12 --  13 --  14 --\n"
-            "15 --  16 --  17 --  18 --  19 --  20 --  21 --\n"
-            "22 --  23 --  24 --  25 --  26 --  27 --  28 --\n"
-            "29 --  30 --  31 --\n"
-            "-- outside the years 1470...2911 where quorvantel's dates are sound (--lenient "
-            "shows more)\n");
+            " 1 24   2 25   3 26   4 27   5 28   6 29   7 30\n"
+            " 8 --   9 --  10  2  11  3  12  4  13  5  14  6\n"
+            "15  7  16  8  17  9  18 10  19 11  20 12  21 13\n"
+            "22 14  23 15  24 16  25 17  26 18  27 19  28 20\n"
+            "29 21  30 22  31 23\n"
+            "-- the reckoning gives 02/02/2361, out of step with 30/01/2361 the day before; "
+            "--lenient shows it\n"
+            "-- the reckoning gives 01/02/2361, out of step with 30/01/2361 of 7/5/2912; "
+            "--lenient shows it\n");
   MonthViewSettings lenient;
   lenient.lenient = true;
   const std::string shown = Grid(MonthKind::kMiladi, "5/2912", lenient);
   EXPECT_EQ(shown.find("--"), std::string::npos) << shown;
-  // The first and the last sound month are shown whole, the months beyond
-  // them not at all.
-  EXPECT_EQ(Grid(MonthKind::kMiladi, "1/1470").find("--"), std::string::npos);
-  EXPECT_EQ(Grid(MonthKind::kMiladi, "12/2911").find("--"), std::string::npos);
-  EXPECT_NE(Grid(MonthKind::kMiladi, "12/1469").find("\n31 --\n"), std::string::npos);
+  // The months next to the days out of step are shown whole, and the days
+  // around them in their own month.
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "11/1469").find("--"), std::string::npos);
+  EXPECT_EQ(Grid(MonthKind::kMiladi, "6/2912").find("--"), std::string::npos);
+  EXPECT_NE(Grid(MonthKind::kMiladi, "12/1469").find("\n 3 --   4 --   5  1*"), std::string::npos);
   // ICU's Umm al-Qura table ends on 25 November 2174.
   MonthViewSettings umm_al_qura;
   umm_al_qura.calendar = FindCalendar("umm-al-qura");
@@ -217,8 +221,9 @@ TEST(MonthView, NeverShowsARefusedDayAsAnOrdinaryDay) {
 // --adjust shifts every Hegira day of the grid; another calendar gives its
 // own days, both ways.
 TEST(MonthView, FollowsTheAdjustmentAndTheCalendar) {
+  // A day subtracted from every Hegira date: a calendar a day late.
   MonthViewSettings late;
-  late.adjust = 1;
+  late.adjust = -1;
   std::string march(kMarch2024);
   const auto replace = [](std::string& text, std::string_view from, std::string_view to) {
     const std::size_t at = text.find(from);
@@ -460,8 +465,8 @@ TEST(MonthViewCommand, OtherFormatsGiveARecordPerDay) {
   std::string dates;
   for (int day = 1; day <= 31; ++day) dates += std::to_string(day) + "/3/2024\n";
   EXPECT_EQ(json.out, RunWith({"--format=json", "-"}, dates).out);
-  EXPECT_EQ(RunWith({"--format=csv", "--adjust=1", "--names=arabic", "--month-hegira=9/1445"}).out,
-            RunWith({"--format=csv", "--adjust=1", "--names=arabic", "-"},
+  EXPECT_EQ(RunWith({"--format=csv", "--adjust=-1", "--names=arabic", "--month-hegira=9/1445"}).out,
+            RunWith({"--format=csv", "--adjust=-1", "--names=arabic", "-"},
                     [] {
                       std::string days;
                       for (int day = 12; day <= 31; ++day)
@@ -472,10 +477,14 @@ TEST(MonthViewCommand, OtherFormatsGiveARecordPerDay) {
                 .out);
   const Outcome refused = RunWith({"--format=json", "--month=5/2912"});
   EXPECT_EQ(refused.status, kStatusSomeFailed);
-  EXPECT_EQ(refused.out.substr(0, refused.out.find('\n')),
-            R"({"input":"1/5/2912","error":"year 2912 is outside 1470...2911"})");
+  const std::size_t eighth = refused.out.find("{\"input\":\"8/5/2912\"");
+  ASSERT_NE(eighth, std::string::npos) << refused.out;
+  EXPECT_EQ(refused.out.substr(eighth, refused.out.find('\n', eighth) - eighth),
+            R"({"input":"8/5/2912","error":"the reckoning gives 02/02/2361, out of step with )"
+            R"(30/01/2361 the day before; --lenient shows it"})");
   EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
-            "quorvantel: \"1/5/2912\": year 2912 is outside 1470...2911");
+            "quorvantel: \"8/5/2912\": the reckoning gives 02/02/2361, out of step with "
+            "30/01/2361 the day before; --lenient shows it");
 }
 
 }  // namespace

@@ -40,35 +40,35 @@ TEST(OutputFormats, GiveTheirLinesForAMixedInput) {
       {{"--format=iso", "--keep-lines"},
        "2024-03-15\tFRIDAY\t1445-09-05\n"
        "\n"
-       "1500-01-01\tWEDNESDAY\t0905-05-30\n"
+       "1500-01-10\tWEDNESDAY\t0905-05-30\n"
        "\n"
-       "1582-10-04\tTHURSDAY\t0990-09-17\n"},
+       "1582-10-14\tTHURSDAY\t0990-09-17\n"},
       {{"--format=json"},
        R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
-       R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"})"
+       R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian","iso":"2024-03-15"})"
        "\n"
        R"({"input":"29/2/1900","error":"no 29 February in 1900"})"
        "\n"
        R"({"miladi":{"day":1,"month":1,"year":1500},"hegira":{"day":30,"month":5,"year":905},)"
-       R"("weekday":"WEDNESDAY","month":"Jumada al-Ula","calendar":"julian"})"
+       R"("weekday":"WEDNESDAY","month":"Jumada al-Ula","calendar":"julian","iso":"1500-01-10"})"
        "\n"
-       R"({"input":"x","error":"Redo from start"})"
+       R"({"input":"x","error":"expected DAY/MONTH/YEAR or YYYY-MM-DD"})"
        "\n"
        R"({"miladi":{"day":4,"month":10,"year":1582},"hegira":{"day":17,"month":9,"year":990},)"
-       R"("weekday":"THURSDAY","month":"Ramadan","calendar":"julian"})"
+       R"("weekday":"THURSDAY","month":"Ramadan","calendar":"julian","iso":"1582-10-14"})"
        "\n"},
       {{"--format=csv"},
        "miladi,weekday,hegira,month,calendar,error\n"
        "2024-03-15,FRIDAY,1445-09-05,Ramadan,gregorian,\n"
-       "1500-01-01,WEDNESDAY,0905-05-30,Jumada al-Ula,julian,\n"
-       "1582-10-04,THURSDAY,0990-09-17,Ramadan,julian,\n"},
+       "1500-01-10,WEDNESDAY,0905-05-30,Jumada al-Ula,julian,\n"
+       "1582-10-14,THURSDAY,0990-09-17,Ramadan,julian,\n"},
       {{"--format=csv", "--keep-lines"},
        "miladi,weekday,hegira,month,calendar,error\n"
        "2024-03-15,FRIDAY,1445-09-05,Ramadan,gregorian,\n"
        ",,,,,no 29 February in 1900\n"
-       "1500-01-01,WEDNESDAY,0905-05-30,Jumada al-Ula,julian,\n"
-       ",,,,,Redo from start\n"
-       "1582-10-04,THURSDAY,0990-09-17,Ramadan,julian,\n"},
+       "1500-01-10,WEDNESDAY,0905-05-30,Jumada al-Ula,julian,\n"
+       ",,,,,expected DAY/MONTH/YEAR or YYYY-MM-DD\n"
+       "1582-10-14,THURSDAY,0990-09-17,Ramadan,julian,\n"},
   };
   for (const Golden& golden : goldens) {
     std::vector<std::string> arguments = golden.options;
@@ -78,7 +78,7 @@ TEST(OutputFormats, GiveTheirLinesForAMixedInput) {
     // The refusals are named on standard error whatever the format.
     EXPECT_EQ(run.err,
               "quorvantel: line 2: \"29/2/1900\": no 29 February in 1900\n"
-              "quorvantel: line 4: \"x\": Redo from start\n");
+              "quorvantel: line 4: \"x\": expected DAY/MONTH/YEAR or YYYY-MM-DD\n");
     EXPECT_EQ(run.status, kStatusSomeFailed);
   }
 }
@@ -98,7 +98,7 @@ TEST(OutputFormats, NameMonthsAndWeekdaysFromTheChosenSet) {
        "2024-03-15,al-Jum'ah,1445-09-05,Ramadan,gregorian,\n"},
       {{"--names=arabic", "--format=json"},
        R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
-       R"("weekday":"الجمعة","month":"رمضان","calendar":"gregorian"})"
+       R"("weekday":"الجمعة","month":"رمضان","calendar":"gregorian","iso":"2024-03-15"})"
        "\n"},
   };
   for (const Named& c : cases) {
@@ -138,7 +138,7 @@ TEST(OutputFormats, KeepOneLinePerInputLine) {
   EXPECT_EQ(
       json.out,
       R"({"miladi":{"day":15,"month":3,"year":2024},"hegira":{"day":5,"month":9,"year":1445},)"
-      R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian"})"
+      R"("weekday":"FRIDAY","month":"Ramadan","calendar":"gregorian","iso":"2024-03-15"})"
       "\n"
       R"({"input":"","error":"40 bytes: longer than 16 bytes, skipped"})"
       "\n"
@@ -148,23 +148,46 @@ TEST(OutputFormats, KeepOneLinePerInputLine) {
   EXPECT_EQ(RunWith({"--format=json", "a\x01\xff\"\\\xc2\x9b\xe2\x80\xae\xd8\xb1"}).out,
             R"({"input":"a\u0001\ufffd\"\\\u009b\u202e)"
             "\xd8\xb1"
-            R"(","error":"Redo from start"})"
+            R"(","error":"expected DAY/MONTH/YEAR or YYYY-MM-DD"})"
             "\n");
   // Format characters as escapes, beyond the first plane as surrogate
   // pairs: a zero-width space, a byte-order mark, a tag character.
-  EXPECT_EQ(RunWith({"--format=json", "\xe2\x80\x8b\xef\xbb\xbf\xf3\xa0\x80\x81"}).out,
-            R"({"input":"\u200b\ufeff\udb40\udc01","error":"Redo from start"})"
+  EXPECT_EQ(
+      RunWith({"--format=json", "\xe2\x80\x8b\xef\xbb\xbf\xf3\xa0\x80\x81"}).out,
+      R"({"input":"\u200b\ufeff\udb40\udc01","error":"expected DAY/MONTH/YEAR or YYYY-MM-DD"})"
+      "\n");
+}
+
+// Leniently read dates keep their fractions and far years as numbers; a
+// value that is no real day gets no ISO text but its fields as entered.
+TEST(OutputFormats, WriteLenientValuesAsNumbers) {
+  EXPECT_EQ(RunWith({"--lenient", "--format=iso", "1.5/1/-44"}).out,
+            "1.5/1/-44\tMONDAY\t11.5/1/-686\n");
+  EXPECT_EQ(RunWith({"--lenient", "--format=iso", "32/1/2024", "1/13/2024", "1/1/0"}).out,
+            "32/1/2024\tTHURSDAY\t1445-07-21\n"
+            "1/13/2024\tWEDNESDAY\t1446-07-02\n"
+            "1/1/0\tTHURSDAY\t-0642-05-06\n");
+  EXPECT_EQ(RunWith({"--lenient", "--format=csv", "32/1/2024"}).out,
+            "miladi,weekday,hegira,month,calendar,error\n"
+            "32/1/2024,THURSDAY,1445-07-21,Rajab,gregorian,\n");
+  EXPECT_EQ(RunWith({"--lenient", "--format=json", "1.5/1/-44"}).out,
+            R"({"miladi":{"day":1.5,"month":1,"year":-44},"hegira":{"day":11.5,"month":1,)"
+            R"("year":-686},"weekday":"MONDAY","month":"Muharram","calendar":"julian","iso":null})"
             "\n");
 }
 
-// Leniently read dates keep their fractions and far years as numbers.
-TEST(OutputFormats, WriteLenientValuesAsNumbers) {
-  EXPECT_EQ(RunWith({"--lenient", "--format=iso", "1.5/1/-44"}).out,
-            "-0044-01-1.5\tMONDAY\t-0686-01-11.5\n");
-  EXPECT_EQ(RunWith({"--lenient", "--format=json", "1.5/1/-44"}).out,
-            R"({"miladi":{"day":1.5,"month":1,"year":-44},"hegira":{"day":11.5,"month":1,)"
-            R"("year":-686},"weekday":"MONDAY","month":"Muharram","calendar":"julian"})"
-            "\n");
+// The ISO texts name the day as ISO 8601 does: proleptic Gregorian, the
+// year astronomical, four digits and a sign beyond them.
+TEST(OutputFormats, WriteMiladiDaysInIso8601) {
+  EXPECT_EQ(RunWith({"--format=iso", "4/10/1582", "15/10/1582", "1/1/1", "31/12/-1", "1/1/-4713",
+                     "31/12/9999"})
+                .out,
+            "1582-10-14\tTHURSDAY\t0990-09-17\n"
+            "1582-10-15\tFRIDAY\t0990-09-18\n"
+            "0000-12-30\tSATURDAY\t-0641-05-18\n"
+            "0000-12-29\tFRIDAY\t-0641-05-17\n"
+            "-4713-11-24\tMONDAY\t-5499-08-20\n"
+            "9999-12-31\tFRIDAY\t9666-03-29\n");
 }
 
 TEST(Today, IsTheLocalCalendarDayAndWhatOnlyOptionsConvert) {
@@ -215,7 +238,7 @@ TEST(Adjust, ShiftsTheHegiraCalendarAndComesBackThroughTheReverse) {
       for (int step = 0; step < 61; ++step, day = ShiftDays(day, 1)) {
         const engine::Conversion shifted = converter.ToHegira(AsDate(day));
         const engine::Conversion unshifted = plain.ToHegira(AsDate(day));
-        const engine::Conversion source = plain.ToHegira(AsDate(ShiftDays(day, -adjust)));
+        const engine::Conversion source = plain.ToHegira(AsDate(ShiftDays(day, adjust)));
         ASSERT_TRUE(SameDate(shifted.hegira, source.hegira)) << day.day << "/" << day.month;
         ASSERT_EQ(shifted.weekday, unshifted.weekday);
         ASSERT_TRUE(SameDate(shifted.miladi, AsDate(day)));
@@ -231,11 +254,16 @@ TEST(Adjust, ShiftsTheHegiraCalendarAndComesBackThroughTheReverse) {
       }
     }
   }
-  // A month that begins a day later: the day that was 5 Ramadan is 4 Ramadan.
-  EXPECT_EQ(RunWith({"--adjust=1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t04/09/1445\n");
-  EXPECT_EQ(RunWith({"--adjust", "-1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t06/09/1445\n");
-  EXPECT_EQ(RunWith({"--adjust=+1", "--from-hegira", "4/9/1445"}).out,
-            "15/03/2024\tFRIDAY\t04/09/1445\n");
+  // --adjust=N adds N days to the Hegira date: 15 March 2024 (5 Ramadan
+  // unadjusted) gets the date of the 16th, 6 Ramadan, with +1, and that of
+  // the 14th with -1, keeping its own weekday.
+  EXPECT_EQ(RunWith({"15/3/2024", "16/3/2024", "14/3/2024"}).out,
+            "15/03/2024\tFRIDAY\t05/09/1445\n16/03/2024\tSATURDAY\t06/09/1445\n"
+            "14/03/2024\tTHURSDAY\t04/09/1445\n");
+  EXPECT_EQ(RunWith({"--adjust=1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t06/09/1445\n");
+  EXPECT_EQ(RunWith({"--adjust", "-1", "15/3/2024"}).out, "15/03/2024\tFRIDAY\t04/09/1445\n");
+  EXPECT_EQ(RunWith({"--adjust=+1", "--from-hegira", "6/9/1445"}).out,
+            "15/03/2024\tFRIDAY\t06/09/1445\n");
 }
 
 TEST(OptionSpellings, MeanTheSameInEveryForm) {
