@@ -19,7 +19,8 @@
 # few seconds so that the targets keep building and their properties hold.
 # With gcc-release among the presets, the Python module and the PostgreSQL
 # extension are built from its build and tested (scripts/test_python.sh,
-# scripts/postgres_test.sh).
+# scripts/postgres_test.sh), and the program is tried on the dates people
+# give it (scripts/dates_tests.sh).
 #
 # Usage: scripts/test.sh [--quick] [preset...]
 #   (default presets: gcc-release clang-debug clang-release gcc-debug
@@ -152,6 +153,8 @@ if [ "$quick" -eq 0 ] && [[ " ${presets[*]} " == *" gcc-release "* ]]; then
   stage "python" run_binding scripts/test_python.sh
   echo "=== postgres ==="
   stage "postgres" run_binding scripts/postgres_test.sh
+  echo "=== dates people give ==="
+  stage "dates" run_binding scripts/dates_tests.sh
 fi
 
 if [ "$quick" -eq 0 ]; then

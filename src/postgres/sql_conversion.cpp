@@ -74,14 +74,17 @@ bool ConvertDay(long long pg_day, const scripting::CalendarEntry& entry, engine:
   const engine::DateTriple miladi = TripleOf(engine::MiladiFromDays(LibraryDay(pg_day)));
   scripting::ConversionSettings settings;
   if (&entry == &scripting::DefaultCalendar()) {
-    const std::string problem = scripting::MiladiProblem(miladi);
-    if (!problem.empty()) {
-      Fail(result, QV_SQL_OUT_OF_RANGE, problem);
-      return false;
-    }
+    // The command line's own converter decides what it takes: the range,
+    // the days out of step, the faults.
     try {
       scripting::LineConverter converter(settings);
-      found = converter.ToHegira(miladi);
+      std::vector<engine::Conversion> conversions;
+      const std::string problem = converter.Convert(miladi, conversions);
+      if (!problem.empty()) {
+        Fail(result, QV_SQL_OUT_OF_RANGE, problem);
+        return false;
+      }
+      found = conversions.front();
       return true;
     } catch (const Fault& fault) {
       Fail(result, QV_SQL_OUT_OF_RANGE, MessageText(fault.number()));

@@ -157,12 +157,13 @@ std::string LineConverter::Convert(const engine::DateTriple& date,
   try {
     if (!reckoning) return std::string(calendars_->Convert(date, found));
     std::string problem = Problem(date);
+    if (problem.empty()) problem = StepProblem(date);
     if (!problem.empty()) return problem;
     if (settings_.direction == Direction::kToHegira) {
       found.push_back(ToHegira(date));
     } else {
       found = FromHegira(date);
-      if (found.empty()) return std::string(kNoMiladiDate);
+      if (found.empty()) return std::string(NoMatchReason());
     }
   } catch (const Fault& fault) {
     found.clear();

@@ -41,7 +41,8 @@ TEST(SqlConversion, RefusalsCarryTheirProblem) {
     const char* message_part;
   };
   const Case cases[] = {
-      {-194000, nullptr, QV_SQL_OUT_OF_RANGE, "outside 1470...2911"},  // 1468
+      {2921940, nullptr, QV_SQL_OUT_OF_RANGE, "outside -4713...9999"},  // 1 January 10000
+      {-193598, nullptr, QV_SQL_OUT_OF_RANGE, "out of step"},          // 3 December 1469 Julian
       {INT_MIN, nullptr, QV_SQL_OUT_OF_RANGE, "outside"},
       {INT_MAX, nullptr, QV_SQL_OUT_OF_RANGE, "outside"},
       {INT_MAX, "civil", QV_SQL_OUT_OF_RANGE, "outside"},

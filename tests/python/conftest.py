@@ -2,6 +2,7 @@
 DATEs on standard input and read back in its csv format."""
 
 import csv
+import datetime
 import io
 import os
 import subprocess
@@ -35,6 +36,18 @@ def command_line():
     if not program:
         pytest.fail("QV_PROGRAM names the built program")
     return CommandLine(program)
+
+
+def proleptic_fields(year, month, day):
+    """(year, month, day) in the proleptic Gregorian calendar of a date of the
+    program's calendar (Julian before 15 October 1582), for years from 1, by
+    the Julian Day Number: an arithmetic of its own, to hold the ISO texts to."""
+    if (year, month, day) >= (1582, 10, 15):
+        return year, month, day
+    julian_day = (367 * year - (7 * (year + 5001 + int((month - 9) / 7))) // 4 + (275 * month) // 9
+                  + day + 1729777)
+    gregorian = datetime.date.fromordinal(julian_day - 1721425)
+    return gregorian.year, gregorian.month, gregorian.day
 
 
 def iso_fields(text):

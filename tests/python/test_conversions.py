@@ -8,7 +8,7 @@ from hypothesis import given, settings
 from hypothesis import strategies as st
 
 import quorvantel
-from conftest import iso_fields
+from conftest import iso_fields, proleptic_fields
 
 
 def gregorian_days(first, last):
@@ -133,7 +133,8 @@ def test_from_hegira(command_line):
             if row["error"]:
                 assert got == row["error"]
             else:
-                assert (got.miladi_year, got.miladi_month, got.miladi_day) == iso_fields(row["miladi"])
+                assert (proleptic_fields(got.miladi_year, got.miladi_month, got.miladi_day)
+                        == iso_fields(row["miladi"]))
                 assert got.weekday_name == row["weekday"]
 
 

@@ -2,8 +2,8 @@
 -- forms, NULL in and NULL out.
 CREATE EXTENSION quorvantel;
 SELECT hegira('2024-03-15');
-SELECT (hegira(d)).* FROM (VALUES (DATE '1470-01-10'), ('1582-10-15'), ('2000-02-29'),
-  ('2911-12-31')) AS days(d);
+SELECT (hegira(d)).* FROM (VALUES (DATE '4713-11-24 BC'), ('1582-10-15'), ('2000-02-29'),
+  ('9999-12-31')) AS days(d);
 -- A date is proleptic Gregorian; before 15 October 1582 the program reads
 -- the Julian date of the same day, so these two are consecutive days.
 SELECT hegira('1582-10-14'), hegira('1582-10-15');
