@@ -1,6 +1,6 @@
 // The month and weekday names in Arabic script, UTF-8. The weekday heads are
 // the customary one-letter abbreviations; the Miladi months are named as in
-// the Arab East.
+// the Arab East; the feasts by their usual names.
 
 #include "formats/names.hpp"
 
@@ -15,6 +15,7 @@ const NameSet& ArabicNames() {
       {"ح", "ن", "ث", "ر", "خ", "ج", "س"},
       {"يناير", "فبراير", "مارس", "أبريل", "مايو", "يونيو", "يوليو", "أغسطس", "سبتمبر", "أكتوبر",
        "نوفمبر", "ديسمبر"},
+      {"رأس السنة الهجرية", "عاشوراء", "المولد النبوي", "أول رمضان", "عيد الفطر", "عيد الأضحى"},
   };
   return set;
 }

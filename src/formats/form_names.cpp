@@ -1,6 +1,6 @@
 // The form's set: the weekday names of the form's weekday table ("FRIDAY"),
 // the Hegira months in Latin letters (the form names no month), and in the
-// month views English weekday heads and Miladi months.
+// month views English weekday heads, Miladi months and feasts.
 
 #include <cstddef>
 
@@ -30,6 +30,8 @@ const NameSet& FormNames() {
       Entries(weekdays),
       {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"},
       kEnglishMiladiMonthNames,
+      {"Islamic New Year", "Ashura", "Prophet's Birthday", "Start of Ramadan", "Eid al-Fitr",
+       "Eid al-Adha"},
       true,
   };
   return set;

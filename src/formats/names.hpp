@@ -1,13 +1,16 @@
 #pragma once
-// The sets of names of the months and the weekdays that the scripting form
-// shows: one table (name_sets.inc) of sets, each a {name, months, weekdays}
-// entry defined in a file of its own (latin_names.cpp, arabic_names.cpp,
-// form_names.cpp). The formats, the month views, the options, their help
-// and the shell completion all read the sets from that table:
+// The sets of names of the months, the weekdays and the feasts that the
+// scripting form shows: one table (name_sets.inc) of sets, each a {name,
+// months, weekdays, ..., feasts} entry defined in a file of its own
+// (latin_names.cpp, arabic_names.cpp, form_names.cpp). The formats, the
+// month views, the options, their help and the shell completion all read
+// the sets from that table:
 //   form    the weekday names the form shows ("FRIDAY"), the months in Latin
-//           letters (the form names no month, so this set borrows them);
-//   latin   months and weekdays in Latin letters ("Ramadan", "al-Jum'ah");
-//   arabic  months and weekdays in Arabic script, UTF-8.
+//           letters (the form names no month, so this set borrows them),
+//           the feasts in English ("Eid al-Fitr");
+//   latin   months, weekdays and feasts in Latin letters ("Ramadan",
+//           "al-Jum'ah", "'Id al-Fitr");
+//   arabic  months, weekdays and feasts in Arabic script, UTF-8.
 
 #include <array>
 #include <optional>
@@ -16,6 +19,7 @@
 
 #include "engine/date_triple.hpp"
 #include "engine/weekday.hpp"
+#include "formats/feast_days.hpp"
 
 namespace quorvantel::formats {
 
@@ -30,6 +34,7 @@ struct NameSet {
   WeekdayNames weekdays;       // the weekdays in full
   WeekdayNames weekday_heads;  // the month views' column heads, at most two characters each
   MonthNames miladi_months;    // the Miladi months, in the month views' headings
+  FeastNames feasts;           // the feasts of kFeastDays, under the month views' grids
   // The form's own texts: the text and iso formats then show the form's
   // weekday and no month name.
   bool form = false;

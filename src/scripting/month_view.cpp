@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -14,8 +13,9 @@
 #include "base/fault.hpp"
 #include "engine/civil_days.hpp"
 #include "engine/conversion.hpp"
+#include "formats/feast_days.hpp"
+#include "formats/month_grid_text.hpp"
 #include "formats/names.hpp"
-#include "formats/utf8_text.hpp"
 #include "numbers/number_reading.hpp"
 #include "scripting/icu_calendars.hpp"
 #include "scripting/out_of_step.hpp"
@@ -33,30 +33,12 @@ std::string NoDays(const MonthViewSettings& settings) {
 }
 constexpr std::string_view kNoToday = "the clock gives no date for the current month";
 constexpr std::string_view kNoHegiraToday = "the calendar gives today no Hegira date";
-// The Hegira day of a day the calendar refuses.
-constexpr std::string_view kRefusedDay = "--";
-
-// A cell is the day of the month, a blank, the day of the other calendar and
-// the mark: "11  1*". Cells are one blank apart.
-constexpr std::size_t kCellWidth = 6;
-constexpr std::size_t kGridWidth = 7 * kCellWidth + 6;
-
-constexpr std::string_view kReverse = "\x1b[7m";
-constexpr std::string_view kReverseOff = "\x1b[27m";
-
 struct Day {
   WholeDate miladi;
   WholeDate hegira;
   engine::Weekday weekday;
   std::string refused;  // why the calendar gives the day no Hegira date; empty when it does
 };
-
-std::string MonthName(const formats::NameSet& names, MonthKind kind, int month) {
-  const formats::MonthNames& months =
-      kind == MonthKind::kMiladi ? names.miladi_months : names.months;
-  if (month < 1 || month > 12) return "month " + std::to_string(month);
-  return std::string(months[static_cast<std::size_t>(month - 1)]);
-}
 
 struct MonthYear {
   bool ok = false;
@@ -190,118 +172,20 @@ class DayWalk {
   std::string outside_;
 };
 
-void Centre(std::string& out, const std::string& line) {
-  const std::size_t width = formats::CharacterCount(line);
-  if (width > 0 && width < kGridWidth) out.append((kGridWidth - width) / 2, ' ');
-  out += line;
-  out += '\n';
-}
-
-// "Sha'ban - Ramadan 1445" or "Dhu al-Hijjah 1445 - Muharram 1446".
-std::string SpannedMonths(const formats::NameSet& names, MonthKind kind,
-                          const std::vector<WholeDate>& months) {
-  std::string text;
-  for (std::size_t i = 0; i < months.size(); ++i) {
-    if (i != 0) text += " - ";
-    text += MonthName(names, kind, months[i].month);
-    if (i + 1 == months.size() || months[i + 1].year != months[i].year) {
-      text += ' ';
-      text += std::to_string(months[i].year);
-    }
-  }
-  return text;
-}
-
-std::string TwoDigits(int value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 2) text.insert(0, 1, ' ');
-  return text;
-}
-
-void TrimLine(std::string& line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-}
-
-std::string Grid(MonthKind kind, const std::vector<Day>& days, const MonthViewSettings& settings) {
-  const MonthKind other = kind == MonthKind::kMiladi ? MonthKind::kHegira : MonthKind::kMiladi;
-  const auto own = [&](const Day& day) -> const WholeDate& {
-    return kind == MonthKind::kMiladi ? day.miladi : day.hegira;
-  };
-  const auto others = [&](const Day& day) -> const WholeDate& {
-    return kind == MonthKind::kMiladi ? day.hegira : day.miladi;
-  };
-
-  const formats::NameSet& names = *settings.names;
-  const auto month_name = [&](MonthKind of, int month) { return MonthName(names, of, month); };
-
-  std::string out;
-  const WholeDate& month = own(days.front());
-  Centre(out, month_name(kind, month.month) + " " + std::to_string(month.year));
-  std::vector<WholeDate> spanned;
+// The grid's value: each day in the month's calendar and the other one, the
+// feasts found by their Hegira day.
+formats::MonthGrid GridOf(MonthKind kind, const std::vector<Day>& days,
+                          const MonthViewSettings& settings) {
+  const bool hegira = kind == MonthKind::kHegira;
+  formats::MonthGrid grid{hegira, {}};
   for (const Day& day : days) {
-    if (!day.refused.empty()) continue;
-    const WholeDate& date = others(day);
-    if (spanned.empty() || spanned.back().month != date.month || spanned.back().year != date.year) {
-      spanned.push_back({1, date.month, date.year});
-    }
+    formats::GridDay& cell = grid.days.emplace_back(
+        formats::GridDay{hegira ? day.hegira : day.miladi, hegira ? day.miladi : day.hegira,
+                         day.weekday, day.refused, std::nullopt,
+                         settings.highlight && settings.today && *settings.today == day.miladi});
+    if (day.refused.empty()) cell.feast = formats::FeastOf(day.hegira.day, day.hegira.month);
   }
-  Centre(out, SpannedMonths(names, other, spanned));
-
-  std::string line;
-  for (const std::string_view head : names.weekday_heads) {
-    line += head;
-    line.append(kCellWidth + 1 - std::min(formats::CharacterCount(head), kCellWidth), ' ');
-  }
-  TrimLine(line);
-  out += line + '\n';
-
-  line.clear();
-  std::size_t column = static_cast<std::size_t>(days.front().weekday) - 1;
-  line.append(column * (kCellWidth + 1), ' ');
-  std::string legend;
-  std::vector<std::string_view> refusals;
-  for (const Day& day : days) {
-    const std::size_t weekday_column = static_cast<std::size_t>(day.weekday) - 1;
-    if (weekday_column < column) {
-      // A new week (also across the days left out in October 1582).
-      TrimLine(line);
-      out += line + '\n';
-      line.assign(weekday_column * (kCellWidth + 1), ' ');
-    } else {
-      line.append((weekday_column - column) * (kCellWidth + 1), ' ');
-    }
-    const bool today = settings.highlight && settings.today && *settings.today == day.miladi;
-    // Only a Miladi grid has refused days: a Hegira month with one is refused.
-    const bool refused = !day.refused.empty();
-    const bool begins = !refused && others(day).day == 1;
-    if (today) line += kReverse;
-    line += TwoDigits(own(day).day);
-    line += ' ';
-    line += refused ? std::string(kRefusedDay) : TwoDigits(others(day).day);
-    if (refused && std::find(refusals.begin(), refusals.end(), day.refused) == refusals.end()) {
-      refusals.push_back(day.refused);
-    }
-    if (today) line += kReverseOff;
-    line += begins ? '*' : ' ';
-    line += ' ';
-    column = weekday_column + 1;
-    if (begins) {
-      const WholeDate& date = others(day);
-      legend += "* 1 " + month_name(other, date.month) + " " + std::to_string(date.year) + " = " +
-                std::to_string(own(day).day) + " " + month_name(kind, own(day).month) + " " +
-                std::to_string(own(day).year) + "\n";
-    }
-  }
-  TrimLine(line);
-  out += line + '\n';
-  out += legend;
-  for (const std::string_view refusal : refusals) {
-    out += kRefusedDay;
-    out += ' ';
-    out += refusal;
-    out += '\n';
-  }
-  return out;
+  return grid;
 }
 
 // The month and the year asked for, or those of today.
@@ -343,7 +227,7 @@ MonthView MakeMonthView(MonthKind kind, std::string_view month_year,
     std::string reason;
     const std::vector<Day> days = DaysOfMonth(kind, month_year, settings, reason);
     if (days.empty()) return {false, {}, reason};
-    return {true, Grid(kind, days, settings), {}};
+    return {true, formats::MonthGridText(GridOf(kind, days, settings), *settings.names), {}};
   } catch (const Fault& fault) {
     return {false, {}, std::string(MessageText(fault.number()))};
   }

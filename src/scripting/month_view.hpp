@@ -3,9 +3,10 @@
 //   --month MONTH/YEAR          a Miladi month, each day with its Hegira day
 //   --month-hegira MONTH/YEAR   a Hegira month, each day with its Miladi day
 // The heading names the month and the months of the other calendar that it
-// spans; a day that begins a month of the other calendar carries a "*", and
-// a line under the grid names each of those months. The months and the
-// weekday heads are named from the chosen set of names. The Hegira days are
+// spans; a day that begins a month of the other calendar carries a "*", a
+// feast day a "+", and a line under the grid names each of those months and
+// feasts (formats/month_grid_text.hpp). The months, the weekday heads and
+// the feasts are named from the chosen set of names. The Hegira days are
 // those of the chosen calendar, shifted by --adjust. A Miladi day that the
 // calendar refuses (outside the years where it is sound, unless --lenient)
 // shows "--" for its Hegira day, and a line under the grid says why; a

@@ -43,6 +43,13 @@ TEST(NameSets, EveryEntryNamesEveryMonthAndWeekday) {
       EXPECT_FALSE(weekday.empty());
       EXPECT_TRUE(IsCleanText(weekday)) << weekday;
     }
+    // The month views name each feast under the grid, by a name of its own.
+    std::set<std::string_view> feasts;
+    for (const std::string_view feast : set->feasts) {
+      EXPECT_FALSE(feast.empty());
+      EXPECT_TRUE(IsCleanText(feast)) << feast;
+      EXPECT_TRUE(feasts.insert(feast).second) << feast << " named twice";
+    }
     // The month views give a head two columns.
     for (const std::string_view head : set->weekday_heads) {
       EXPECT_GE(CharacterCount(head), 1u) << head;

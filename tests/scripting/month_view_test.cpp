@@ -33,18 +33,19 @@ constexpr std::string_view kMarch2024 =
     "17  7  18  8  19  9  20 10  21 11  22 12  23 13\n"
     "24 14  25 15  26 16  27 17  28 18  29 19  30 20\n"
     "31 21\n"
-    "* 1 Ramadan 1445 = 11 March 2024\n";
+    "* 1 Ramadan 1445 = 11 March 2024 (Start of Ramadan)\n";
 
 // Ramadan 1445 of the reckoning: 11 March to 8 April 2024, 29 days.
 constexpr std::string_view kRamadan1445 =
     "                  Ramadan 1445\n"
     "               March - April 2024\n"
     "Su     Mo     Tu     We     Th     Fr     Sa\n"
-    "        1 11   2 12   3 13   4 14   5 15   6 16\n"
+    "        1 11+  2 12   3 13   4 14   5 15   6 16\n"
     " 7 17   8 18   9 19  10 20  11 21  12 22  13 23\n"
     "14 24  15 25  16 26  17 27  18 28  19 29  20 30\n"
     "21 31  22  1* 23  2  24  3  25  4  26  5  27  6\n"
     "28  7  29  8\n"
+    "+ 1 Ramadan 1445 = 11 March 2024 (Start of Ramadan)\n"
     "* 1 April 2024 = 22 Ramadan 1445\n";
 
 std::string Grid(MonthKind kind, std::string_view month, const MonthViewSettings& settings = {}) {
@@ -94,7 +95,7 @@ TEST(MonthView, OctoberOf1582GoesFromTheJulianFourthToTheGregorianFifteenth) {
             "17 20  18 21  19 22  20 23  21 24  22 25  23 26\n"
             "24 27  25 28  26 29  27  1* 28  2  29  3  30  4\n"
             "31  5\n"
-            "* 1 Shawwal 990 = 27 October 1582\n");
+            "* 1 Shawwal 990 = 27 October 1582 (Eid al-Fitr)\n");
 }
 
 TEST(MonthView, MonthsAcrossTheYearNameBothYears) {
@@ -123,7 +124,8 @@ TEST(MonthView, NamesMonthsAndWeekdayHeadsFromTheChosenSet) {
   replace("             Sha'ban - Ramadan 1445\n", "               شعبان - رمضان 1445\n");
   replace("Su     Mo     Tu     We     Th     Fr     Sa\n",
           "ح      ن      ث      ر      خ      ج      س\n");
-  replace("* 1 Ramadan 1445 = 11 March 2024\n", "* 1 رمضان 1445 = 11 مارس 2024\n");
+  replace("* 1 Ramadan 1445 = 11 March 2024 (Start of Ramadan)\n",
+          "* 1 رمضان 1445 = 11 مارس 2024 (أول رمضان)\n");
   EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", arabic), in_arabic);
 
   MonthViewSettings latin;
@@ -132,6 +134,7 @@ TEST(MonthView, NamesMonthsAndWeekdayHeadsFromTheChosenSet) {
   std::string expected(kRamadan1445);
   expected.replace(expected.find("Su     Mo     Tu     We     Th     Fr     Sa"), 44,
                    "Ah     It     Th     Ar     Kh     Ju     Sa");
+  expected.replace(expected.find("(Start of Ramadan)"), 18, "(Awwal Ramadan)");
   EXPECT_EQ(Grid(MonthKind::kHegira, "9/1445", latin), expected);
 
   // The form's set is the default.
@@ -239,11 +242,11 @@ TEST(MonthView, FollowsTheAdjustmentAndTheCalendar) {
           "17  6  18  7  19  8  20  9  21 10  22 11  23 12\n"
           "24 13  25 14  26 15  27 16  28 17  29 18  30 19\n"
           "31 20\n"
-          "* 1 Ramadan 1445 = 12 March 2024\n");
+          "* 1 Ramadan 1445 = 12 March 2024 (Start of Ramadan)\n");
   EXPECT_EQ(Grid(MonthKind::kMiladi, "3/2024", late), march);
   // The Hegira month a day late: the same days, each a day later.
   const std::string ramadan = Grid(MonthKind::kHegira, "9/1445", late);
-  EXPECT_NE(ramadan.find("\n               1 12   2 13   3 14   4 15   5 16\n"), std::string::npos)
+  EXPECT_NE(ramadan.find("\n               1 12+  2 13   3 14   4 15   5 16\n"), std::string::npos)
       << ramadan;
 
   MonthViewSettings civil;
