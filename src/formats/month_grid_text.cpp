@@ -42,7 +42,8 @@ void TrimLine(std::string& line) {
 
 class GridWriter {
  public:
-  GridWriter(const MonthGrid& grid, const NameSet& names) : grid_(grid), names_(names) {}
+  GridWriter(const MonthGrid& grid, const NameSet& names, const DigitSet& digits)
+      : grid_(grid), names_(names), digits_(digits) {}
 
   std::string Text() {
     Heading();
@@ -52,7 +53,7 @@ class GridWriter {
   }
 
  private:
-  std::string Number(int value) const { return std::to_string(value); }
+  std::string Number(int value) const { return InDigits(std::to_string(value), digits_); }
 
   std::string TwoDigits(int value) const {
     std::string text = Number(value);
@@ -163,15 +164,16 @@ class GridWriter {
 
   const MonthGrid& grid_;
   const NameSet& names_;
+  const DigitSet& digits_;
   std::string out_;
   std::string legend_;
 };
 
 }  // namespace
 
-std::string MonthGridText(const MonthGrid& grid, const NameSet& names) {
+std::string MonthGridText(const MonthGrid& grid, const NameSet& names, const DigitSet& digits) {
   if (grid.days.empty()) return {};
-  return GridWriter(grid, names).Text();
+  return GridWriter(grid, names, digits).Text();
 }
 
 }  // namespace quorvantel::formats

@@ -10,7 +10,8 @@
 // A feast's line gives its Hegira date first in both views. A day the
 // calendar refuses shows "--" for its other day, and a line under the grid
 // says why. Which days those are is the view's computation; this is only
-// its text.
+// its text. The numbers are written in the chosen digits; the reasons keep
+// ASCII digits, as messages do.
 
 #include <cstddef>
 #include <optional>
@@ -19,6 +20,7 @@
 
 #include "engine/civil_days.hpp"
 #include "engine/weekday.hpp"
+#include "formats/digit_sets.hpp"
 #include "formats/names.hpp"
 
 namespace quorvantel::formats {
@@ -38,7 +40,8 @@ struct MonthGrid {
 };
 
 // The grid's lines, each ended by a line feed, with the months, the weekday
-// heads and the feasts named from `names`.
-std::string MonthGridText(const MonthGrid& grid, const NameSet& names);
+// heads and the feasts named from `names` and the numbers in `digits`.
+std::string MonthGridText(const MonthGrid& grid, const NameSet& names,
+                          const DigitSet& digits = DefaultDigitSet());
 
 }  // namespace quorvantel::formats

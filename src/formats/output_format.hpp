@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/conversion.hpp"
+#include "formats/digit_sets.hpp"
 #include "formats/names.hpp"
 
 namespace quorvantel::formats {
@@ -15,6 +16,8 @@ namespace quorvantel::formats {
 // What the command line chose for every format.
 struct Style {
   const NameSet* names = &DefaultNameSet();
+  // The digits of the text format's dates; the other formats write ASCII.
+  const DigitSet* digits = &DefaultDigitSet();
   // With --compare, the names of the calendars compared, in the order of
   // their dates (the columns of the csv header); nullptr otherwise.
   const std::vector<std::string_view>* compared = nullptr;

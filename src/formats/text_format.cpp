@@ -1,11 +1,14 @@
 // "text": the three texts the form shows, the Miladi date, the weekday name
 // and the Hegira date, separated by tabs, one line per conversion. With a
 // set of names chosen, the weekday is named from it and the Hegira month's
-// name follows in a fourth field.
+// name follows in a fourth field. With a set of digits chosen, the dates are
+// written in its digits.
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
+#include "formats/digit_sets.hpp"
 #include "formats/form_texts.hpp"
 #include "formats/output_format.hpp"
 #include "numbers/date_text.hpp"
@@ -40,6 +43,12 @@ class TabSeparatedTexts final : public OutputFormat {
       }
       *put++ = '\n';
       out.resize(static_cast<std::size_t>(put - out.data()));
+      if (style.digits != &DefaultDigitSet()) {
+        // The names hold no digits: only the dates change.
+        const std::string record = out.substr(at);
+        out.resize(at);
+        AppendInDigits(out, record, *style.digits);
+      }
     } catch (...) {
       out.resize(at);
       throw;
@@ -51,7 +60,7 @@ class TabSeparatedTexts final : public OutputFormat {
   void AppendComparison(const engine::Conversion& conversion,
                         const std::vector<ComparedDate>& dates, const Style& style,
                         std::string& out) const override {
-    std::string line = texts_.MiladiText(conversion.miladi);
+    std::string line = InDigits(texts_.MiladiText(conversion.miladi), *style.digits);
     line += '\t';
     line += style.names->form ? texts_.WeekdayText(conversion.weekday)
                               : WeekdayName(*style.names, conversion.weekday);
@@ -60,7 +69,7 @@ class TabSeparatedTexts final : public OutputFormat {
       line += date.calendar;
       line += '=';
       if (date.known) {
-        line += texts_.HegiraText(date.hegira);
+        line += InDigits(texts_.HegiraText(date.hegira), *style.digits);
       } else {
         line += '-';
       }

@@ -244,6 +244,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
       }
       MonthViewSettings month_settings = MonthViewSettingsFor(out);
       month_settings.names = conversion.style.names;
+      month_settings.digits = conversion.style.digits;
       if (conversion.calendar != nullptr) month_settings.calendar = conversion.calendar;
       month_settings.adjust = conversion.adjust;
       month_settings.lenient = conversion.lenient;

@@ -227,7 +227,9 @@ MonthView MakeMonthView(MonthKind kind, std::string_view month_year,
     std::string reason;
     const std::vector<Day> days = DaysOfMonth(kind, month_year, settings, reason);
     if (days.empty()) return {false, {}, reason};
-    return {true, formats::MonthGridText(GridOf(kind, days, settings), *settings.names), {}};
+    return {true,
+            formats::MonthGridText(GridOf(kind, days, settings), *settings.names, *settings.digits),
+            {}};
   } catch (const Fault& fault) {
     return {false, {}, std::string(MessageText(fault.number()))};
   }

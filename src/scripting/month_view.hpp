@@ -6,7 +6,8 @@
 // spans; a day that begins a month of the other calendar carries a "*", a
 // feast day a "+", and a line under the grid names each of those months and
 // feasts (formats/month_grid_text.hpp). The months, the weekday heads and
-// the feasts are named from the chosen set of names. The Hegira days are
+// the feasts are named from the chosen set of names, the numbers written in
+// the chosen digits. The Hegira days are
 // those of the chosen calendar, shifted by --adjust. A Miladi day that the
 // calendar refuses (outside the years where it is sound, unless --lenient)
 // shows "--" for its Hegira day, and a line under the grid says why; a
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/digit_sets.hpp"
 #include "formats/names.hpp"
 #include "scripting/hegira_calendar.hpp"
 
@@ -31,6 +33,8 @@ struct MonthViewSettings {
   bool highlight = false;          // whether today is shown in reverse video
   // The names of the months and the weekday heads.
   const formats::NameSet* names = &formats::DefaultNameSet();
+  // The digits of the grid's numbers.
+  const formats::DigitSet* digits = &formats::DefaultDigitSet();
   // The Hegira calendar, its shift and whether it shows days outside the
   // years where it is sound.
   const CalendarEntry* calendar = &DefaultCalendar();

@@ -36,6 +36,7 @@ std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
 
 std::vector<std::string> FormatValues() { return Strings(formats::OutputFormatNames()); }
 std::vector<std::string> NameSetValues() { return Strings(formats::NameSetNames()); }
+std::vector<std::string> DigitSetValues() { return Strings(formats::DigitSetNames()); }
 
 std::vector<std::string> AdjustValues() {
   std::vector<std::string> values;
@@ -109,6 +110,14 @@ const Option kOptions[] = {
        return std::string();
      },
      NameSetValues},
+    {"digits", 0, "DIGITS", "{choices} (iso, csv, json: ascii)",
+     [](Options& options, std::string_view value) {
+       const formats::DigitSet* const digits = formats::FindDigitSet(value);
+       if (digits == nullptr) return Choices("digit set", value, formats::DigitSetNames());
+       options.conversion.style.digits = digits;
+       return std::string();
+     },
+     DigitSetValues},
     {"keep-lines",
      0,
      {},

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/digit_sets.hpp"
 #include "formats/names.hpp"
 #include "formats/output_format.hpp"
 #include "scripting/line_conversion.hpp"

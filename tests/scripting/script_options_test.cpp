@@ -307,6 +307,7 @@ TEST(Choices, ListTheValuesWhereTheyAreDefined) {
     std::string listed;
   } cases[] = {
       {"names", lines(formats::NameSetNames())},
+      {"digits", lines(formats::DigitSetNames())},
       {"format", lines(formats::OutputFormatNames())},
       {"adjust", "-3\n-2\n-1\n0\n1\n2\n3\n"},
       {"calendar", "quorvantel\numm-al-qura\ncivil\nastronomical-icu\ntabular\ntabular-thursday\n"},
@@ -366,7 +367,7 @@ TEST(Choices, RefuseAnOptionWithoutAList) {
     EXPECT_EQ(run.out, "") << option;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
               "quorvantel: --choices \"" + std::string(option).substr(10) +
-                  "\": no list of values (options, format, names, adjust, calendar)\n")
+                  "\": no list of values (options, format, names, digits, adjust, calendar)\n")
         << option;
   }
 }
