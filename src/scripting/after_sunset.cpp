@@ -10,8 +10,7 @@ namespace {
 // "1/1/10000": a day as the reasons name it.
 std::string DayText(int days) {
   const engine::CivilDate day = engine::MiladiFromDays(days);
-  return std::to_string(day.day) + "/" + std::to_string(day.month) + "/" +
-         std::to_string(day.year);
+  return std::to_string(day.day) + "/" + std::to_string(day.month) + "/" + std::to_string(day.year);
 }
 
 constexpr std::string_view kEveningTakes = "its evening takes the Hegira date of ";
@@ -23,8 +22,8 @@ std::string EveningOutsideReason(int days, std::string_view range) {
 }
 
 std::string BeginsOutsideReason(int days, std::string_view range) {
-  return "it begins on the evening of " + DayText(days) + ", the day before " +
-         DayText(days + 1) + ", outside " + std::string(range);
+  return "it begins on the evening of " + DayText(days) + ", the day before " + DayText(days + 1) +
+         ", outside " + std::string(range);
 }
 
 std::string EveningOutOfStepReason(int reckoned) {

@@ -104,10 +104,9 @@ engine::Conversion LineConverter::ToHegira(const engine::MiladiDate& miladi) {
   // weekday.
   CivilDay civil;
   engine::Conversion conversion =
-      AsCivilDay(miladi, civil)
-          ? converter_.Convert(AsDate(ShiftDays(civil, shift)))
-          : converter_.Convert(
-                {miladi.day + static_cast<engine::Real>(shift), miladi.month, miladi.year});
+      AsCivilDay(miladi, civil) ? converter_.Convert(AsDate(ShiftDays(civil, shift)))
+                                : converter_.Convert({miladi.day + static_cast<engine::Real>(shift),
+                                                      miladi.month, miladi.year});
   conversion.miladi = miladi;
   conversion.weekday = WeekdayAfter(conversion.weekday, -shift);
   conversion.julian_date -= static_cast<engine::Real>(shift);

@@ -133,14 +133,15 @@ class DayWalk {
       // month at the end of the years ends.
       const CalendarReading hegira = calendar_->HegiraOf(shifted);
       if (hegira.ok) day.hegira = hegira.date;
-      day.refused = shown ? EveningOutsideReason(days, "the month view's years 1 to 9999") : kMiladiYears;
+      day.refused =
+          shown ? EveningOutsideReason(days, "the month view's years 1 to 9999") : kMiladiYears;
       day.beyond_years = true;
     } else if (!years.Holds(day.miladi.year) || !years.Holds(evening_year)) {
       day.refused = outside_;
     } else if (!settings_.lenient && settings_.calendar == &DefaultCalendar() &&
                IsOutOfStep(shifted)) {
-      day.refused = settings_.after_sunset ? EveningOutOfStepReason(shifted)
-                                           : OutOfStepReason(shifted);
+      day.refused =
+          settings_.after_sunset ? EveningOutOfStepReason(shifted) : OutOfStepReason(shifted);
     } else {
       const CalendarReading hegira = calendar_->HegiraOf(shifted);
       if (hegira.ok) {

@@ -280,8 +280,8 @@ TEST(OptionSpellings, MeanTheSameInEveryForm) {
 TEST(OptionSpellings, TheHelpFitsOneScreenAndNamesEveryOption) {
   const std::string help = RunWith({"--help"}).out;
   EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 24);
-  for (const char* option : {"--help", "--version", "--from-hegira",
-                             "--format=", "--names=", "--keep-lines", "--lenient", "--adjust="}) {
+  for (const char* option : {"--help", "--version", "--from-hegira", "--format=", "--names=",
+                             "--keep-lines", "--lenient", "--adjust=", "--after-sunset"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view line : {std::string_view(help)}) {
