@@ -2,6 +2,8 @@
 // day after and its own weekday; --from-hegira gives the evening a Hegira
 // day begins on; the month views carry the evenings' Hegira days; every
 // format says so; an evening is refused exactly when the day after would be.
+// The walk of evenings beside --adjust's and "today" as this evening:
+// script_options_test.cpp.
 
 #include "scripting/after_sunset.hpp"
 
@@ -13,17 +15,11 @@
 #include "engine/civil_days.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/hegira_calendar.hpp"
-#include "scripting/line_conversion.hpp"
 #include "scripting/month_view.hpp"
 #include "scripting/run_command_line.hpp"
 
 namespace quorvantel::scripting {
 namespace {
-
-engine::MiladiDate AsDate(const CivilDay& day) {
-  return {static_cast<engine::Real>(day.day), static_cast<engine::Real>(day.month),
-          static_cast<engine::Real>(day.year)};
-}
 
 std::string Text(const CivilDay& day) {
   return std::to_string(day.day) + "/" + std::to_string(day.month) + "/" + std::to_string(day.year);
@@ -34,46 +30,6 @@ std::string Field(const std::string& line, int index) {
   std::size_t start = 0;
   for (int i = 0; i < index; ++i) start = line.find('\t', start) + 1;
   return line.substr(start, line.find_first_of("\t\n", start) - start);
-}
-
-ConversionSettings Evening(Direction direction, int adjust) {
-  ConversionSettings settings(direction);
-  settings.adjust = adjust;
-  settings.after_sunset = true;
-  return settings;
-}
-
-// Every evening takes the Hegira date the day after has (shifted by
-// --adjust as that day would be), keeps its own weekday, and the reverse
-// finds it again, except the last day of the range, whose day after is not
-// taken.
-TEST(AfterSunset, TakesTheDayAftersDateAndComesBackThroughTheReverse) {
-  // Two months at each end of the range, around the reform and now.
-  const CivilDay starts[] = {{1, 1, kFirstYear}, {20, 9, 1582}, {1, 12, 2023}, {1, 11, kLastYear}};
-  const CivilDay last{31, 12, kLastYear};
-  LineConverter plain;
-  for (int adjust = -kMostAdjust; adjust <= kMostAdjust; ++adjust) {
-    LineConverter converter(Evening(Direction::kToHegira, adjust));
-    for (const CivilDay& start : starts) {
-      CivilDay day = start;
-      for (int step = 0; step < 61; ++step, day = ShiftDays(day, 1)) {
-        const engine::Conversion evening = converter.ToHegira(AsDate(day));
-        const engine::Conversion source = plain.ToHegira(AsDate(ShiftDays(day, 1 + adjust)));
-        ASSERT_TRUE(SameDate(evening.hegira, source.hegira)) << Text(day) << " " << adjust;
-        ASSERT_EQ(evening.weekday, plain.ToHegira(AsDate(day)).weekday) << Text(day);
-        ASSERT_TRUE(SameDate(evening.miladi, AsDate(day)));
-        bool found = false;
-        for (const engine::Conversion& match : converter.FromHegira(evening.hegira)) {
-          found = found || SameDate(match.miladi, AsDate(day));
-          EXPECT_TRUE(SameDate(match.hegira, evening.hegira));
-          EXPECT_EQ(match.weekday, plain.ToHegira(match.miladi).weekday);
-        }
-        const bool is_last =
-            day.day == last.day && day.month == last.month && day.year == last.year;
-        ASSERT_EQ(found, !is_last) << Text(day) << " adjust " << adjust;
-      }
-    }
-  }
 }
 
 // The command line both ways, with --adjust of either sign, across the
@@ -301,25 +257,6 @@ TEST(AfterSunset, MonthViewCellsAreTheEveningsConversions) {
             RunWith({"--after-sunset", "--format=json", "-"}, lines).out);
   // Without the option neither grid has the line.
   EXPECT_EQ(MakeMonthView(MonthKind::kMiladi, "3/2024", {}).text.find("sunset"), std::string::npos);
-}
-
-// "today" is taken as this evening both ways.
-TEST(AfterSunset, TakesTodayAsThisEvening) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const engine::MiladiDate before = LocalToday();
-    const std::string date = std::to_string(static_cast<int>(before.day)) + "/" +
-                             std::to_string(static_cast<int>(before.month)) + "/" +
-                             std::to_string(static_cast<int>(before.year));
-    const Outcome dated = RunWith({"--after-sunset", date});
-    const Outcome today = RunWith({"--after-sunset", "today"});
-    const Outcome reverse = RunWith({"--after-sunset", "--from-hegira", "today"});
-    if (!SameDate(before, LocalToday())) continue;  // midnight passed: again
-    ASSERT_EQ(dated.status, kStatusConverted) << dated.err;
-    EXPECT_EQ(today.out, dated.out);
-    EXPECT_NE(reverse.out.find(dated.out), std::string::npos) << reverse.out;
-    return;
-  }
-  FAIL() << "the day changed during every attempt";
 }
 
 }  // namespace
