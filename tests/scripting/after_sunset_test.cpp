@@ -96,18 +96,11 @@ TEST(AfterSunset, ConvertsOnTheCommandLine) {
 TEST(AfterSunset, FollowsEveryCalendarBothWays) {
   for (const std::string_view name : CalendarNames()) {
     const std::string calendar = "--calendar=" + std::string(name);
-    for (const char* day : {"14/3/2024", "28/2/1900", "31/12/2099"}) {
+    for (const CivilDay& civil : {CivilDay{14, 3, 2024}, {28, 2, 1900}, {31, 12, 2099}}) {
+      const std::string day = Text(civil);
       const Outcome evening = RunWith({calendar, "--after-sunset", day});
       ASSERT_EQ(evening.status, kStatusConverted) << name << " " << day << ": " << evening.err;
-      const std::string next = [&] {
-        const std::string text(day);
-        const std::size_t first = text.find('/');
-        const std::size_t second = text.find('/', first + 1);
-        return Text(ShiftDays({std::stoi(text.substr(0, first)),
-                               std::stoi(text.substr(first + 1, second - first - 1)),
-                               std::stoi(text.substr(second + 1))},
-                              1));
-      }();
+      const std::string next = Text(ShiftDays(civil, 1));
       const Outcome after = RunWith({calendar, next});
       EXPECT_EQ(Field(evening.out, 2), Field(after.out, 2)) << name << " " << day;
       EXPECT_EQ(Field(evening.out, 0), Field(RunWith({calendar, day}).out, 0));
