@@ -1,7 +1,8 @@
 // "text": the three texts the form shows, the Miladi date, the weekday name
 // and the Hegira date, separated by tabs, one line per conversion. With a
 // set of names chosen, the weekday is named from it and the Hegira month's
-// name follows in a fourth field.
+// name follows in a fourth field. An evening (--after-sunset) ends the line
+// with the field "evening".
 
 #include <algorithm>
 #include <string_view>
@@ -26,7 +27,8 @@ class TabSeparatedTexts final : public OutputFormat {
     // the room then cut to what it took; when making a text fails (out of
     // memory) the room goes again, so the record is all there or not at all.
     const std::size_t at = out.size();
-    out.resize(at + 2 * numbers::kLongestDateText + weekday.size() + month.size() + 4);
+    out.resize(at + 2 * numbers::kLongestDateText + weekday.size() + month.size() +
+               kEveningField.size() + 5);
     try {
       char* put = out.data() + at;
       put += texts_.PutMiladiText(put, conversion.miladi);
@@ -37,6 +39,10 @@ class TabSeparatedTexts final : public OutputFormat {
       if (named) {
         *put++ = '\t';
         put = std::copy(month.begin(), month.end(), put);
+      }
+      if (style.after_sunset) {
+        *put++ = '\t';
+        put = std::copy(kEveningField.begin(), kEveningField.end(), put);
       }
       *put++ = '\n';
       out.resize(static_cast<std::size_t>(put - out.data()));
@@ -64,6 +70,10 @@ class TabSeparatedTexts final : public OutputFormat {
       } else {
         line += '-';
       }
+    }
+    if (style.after_sunset) {
+      line += '\t';
+      line += kEveningField;
     }
     line += '\n';
     out += line;

@@ -219,6 +219,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
     conversion.icu_library = settings.icu_library;
     const bool text_format = conversion.format == &formats::DefaultOutputFormat();
     if (conversion.compare) conversion.style.compared = &CalendarConversion::ComparedNames();
+    conversion.style.after_sunset = conversion.after_sunset;
     // A calendar that cannot convert at all (ICU not loaded) is named once.
     if (const std::string problem = LineConverter(conversion).problem(); !problem.empty()) {
       WriteMessage(err, {problem});
@@ -246,6 +247,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
       month_settings.names = conversion.style.names;
       if (conversion.calendar != nullptr) month_settings.calendar = conversion.calendar;
       month_settings.adjust = conversion.adjust;
+      month_settings.after_sunset = conversion.after_sunset;
       month_settings.lenient = conversion.lenient;
       month_settings.icu_library = conversion.icu_library;
       const std::string asked = arguments.month ? QuotedInput(*arguments.month) + ": " : "";
