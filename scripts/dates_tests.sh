@@ -58,6 +58,13 @@ check "--adjust=1 adds a day to the Hegira date" 0 "15/03/2024${tab}FRIDAY${tab}
   -- "$q" --adjust=1 15/3/2024
 check "--adjust=-1 takes one off" 0 "15/03/2024${tab}FRIDAY${tab}04/09/1445" \
   -- "$q" --adjust=-1 15/3/2024
+check "--after-sunset takes a day as its evening" 0 "14/03/2024${tab}THURSDAY${tab}05/09/1445${tab}evening" \
+  -- "$q" --after-sunset 14/3/2024
+check "--after-sunset --from-hegira gives the evening the day begins on" 0 \
+  "10/03/2024${tab}SUNDAY${tab}01/09/1445${tab}evening" -- "$q" --after-sunset --from-hegira 1/9/1445
+check "the evening of the last day is beyond the range" 1 \
+  "quorvantel: \"31/12/9999\": its evening takes the Hegira date of 1/1/10000, outside -4713...9999; --lenient shows it" \
+  -- "$q" --after-sunset 31/12/9999
 check "a Hegira date of the early centuries" 0 "23/09/1397${tab}SUNDAY${tab}01/01/800" \
   -- "$q" --from-hegira 1/1/800
 

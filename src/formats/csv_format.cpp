@@ -5,7 +5,8 @@
 // quoted, a quote inside doubled. A comparison (--compare) has a column per
 // calendar instead of hegira and month,
 //   miladi,weekday,calendar,quorvantel,umm-al-qura,...,error
-// empty where a calendar refuses the day.
+// empty where a calendar refuses the day. With --after-sunset a column
+// after_sunset comes before error, "true" in every converted row.
 
 #include "formats/output_format.hpp"
 #include "formats/record_fields.hpp"
@@ -14,7 +15,7 @@ namespace quorvantel::formats {
 
 namespace {
 
-constexpr std::string_view kHeader = "miladi,weekday,hegira,month,calendar,error\n";
+constexpr std::string_view kHeader = "miladi,weekday,hegira,month,calendar";
 
 void AppendField(std::string& out, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -27,6 +28,10 @@ void AppendField(std::string& out, std::string_view field) {
     out += c;
   }
   out += '"';
+}
+
+void AppendEvening(const Style& style, std::string& out) {
+  if (style.after_sunset) out += ",true";
 }
 
 class CommaSeparated final : public OutputFormat {
@@ -42,6 +47,7 @@ class CommaSeparated final : public OutputFormat {
     AppendField(out, MonthName(*style.names, conversion.hegira));
     out += ',';
     out += CalendarName(conversion.miladi);
+    AppendEvening(style, out);
     out += ",\n";
   }
 
@@ -57,19 +63,21 @@ class CommaSeparated final : public OutputFormat {
       out += ',';
       if (date.known) AppendIsoDate(out, date.hegira);
     }
+    AppendEvening(style, out);
     out += ",\n";
   }
 
   void AppendHeader(const Style& style, std::string& out) const override {
     if (style.compared == nullptr) {
       out += kHeader;
-      return;
+    } else {
+      out += "miladi,weekday,calendar";
+      for (const std::string_view name : *style.compared) {
+        out += ',';
+        AppendField(out, name);
+      }
     }
-    out += "miladi,weekday,calendar";
-    for (const std::string_view name : *style.compared) {
-      out += ',';
-      AppendField(out, name);
-    }
+    if (style.after_sunset) out += ",after_sunset";
     out += ",error\n";
   }
 
@@ -77,6 +85,7 @@ class CommaSeparated final : public OutputFormat {
                      std::string& out) const override {
     out += style.compared == nullptr ? std::string_view(",,,,,") : std::string_view(",,,");
     if (style.compared != nullptr) out.append(style.compared->size(), ',');
+    if (style.after_sunset) out += ',';
     AppendField(out, reason);
     out += "\n";
   }

@@ -1,7 +1,8 @@
 // "iso": the Miladi date, the weekday name and the Hegira date separated by
 // tabs, the dates as YYYY-MM-DD; with a set of names chosen, the Hegira
 // month's name follows in a fourth field. A comparison gives the text
-// format's line with the dates as YYYY-MM-DD.
+// format's line with the dates as YYYY-MM-DD. An evening (--after-sunset)
+// ends the line with the field "evening".
 
 #include "formats/output_format.hpp"
 #include "formats/record_fields.hpp"
@@ -23,6 +24,7 @@ class IsoDates final : public OutputFormat {
       out += '\t';
       out += MonthName(*style.names, conversion.hegira);
     }
+    AppendEvening(style, out);
     out += '\n';
   }
 
@@ -43,7 +45,15 @@ class IsoDates final : public OutputFormat {
         out += '-';
       }
     }
+    AppendEvening(style, out);
     out += '\n';
+  }
+
+ private:
+  static void AppendEvening(const Style& style, std::string& out) {
+    if (!style.after_sunset) return;
+    out += '\t';
+    out += kEveningField;
   }
 };
 

@@ -7,7 +7,8 @@
 // every input line gives one output line. A comparison (--compare) gives
 // {"miladi":{...},"weekday":"FRIDAY","calendar":"gregorian","iso":"...",
 //  "hegira":{"quorvantel":{...},"umm-al-qura":{...},...}}, null for a
-// calendar that refuses the day.
+// calendar that refuses the day. An evening (--after-sunset) has the
+// member "after_sunset":true after "iso".
 
 #include "formats/output_format.hpp"
 #include "formats/record_fields.hpp"
@@ -115,6 +116,7 @@ class JsonLines final : public OutputFormat {
     out += ",\"calendar\":";
     AppendString(out, CalendarName(conversion.miladi));
     AppendIso(out, conversion.miladi);
+    AppendEvening(style, out);
     out += ",\"hegira\":{";
     for (std::size_t index = 0; index < dates.size(); ++index) {
       if (index > 0) out += ',';
@@ -150,7 +152,12 @@ class JsonLines final : public OutputFormat {
     out += ",\"calendar\":";
     AppendString(out, CalendarName(conversion.miladi));
     AppendIso(out, conversion.miladi);
+    AppendEvening(style, out);
     out += '}';
+  }
+
+  static void AppendEvening(const Style& style, std::string& out) {
+    if (style.after_sunset) out += ",\"after_sunset\":true";
   }
 
   // The Miladi day in ISO 8601, null when it is no real day.

@@ -17,6 +17,12 @@ constexpr std::string_view kRefusedDay = "--";
 constexpr std::size_t kCellWidth = 6;
 constexpr std::size_t kGridWidth = 7 * kCellWidth + 6;
 
+// The line under the grid when each Miladi day is its evening.
+constexpr std::string_view kMiladiEvenings =
+    "Hegira days begin at sunset: each day has the Hegira day of its evening\n";
+constexpr std::string_view kHegiraEvenings =
+    "Hegira days begin at sunset: each begins on the evening of its Miladi day\n";
+
 constexpr char kFirstDayMark = '*';
 constexpr char kFeastMark = '+';
 
@@ -153,6 +159,7 @@ class GridWriter {
     }
     TrimLine(line);
     out_ += line + '\n';
+    if (grid_.evenings) out_ += grid_.hegira ? kHegiraEvenings : kMiladiEvenings;
     out_ += legend_;
     for (const std::string_view refusal : refusals) {
       out_ += kRefusedDay;

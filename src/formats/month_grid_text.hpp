@@ -9,7 +9,8 @@
 //   + 10 Dhu al-Hijjah 1445 = 16 June 2024 (Eid al-Adha)
 // A feast's line gives its Hegira date first in both views. A day the
 // calendar refuses shows "--" for its other day, and a line under the grid
-// says why. Which days those are is the view's computation; this is only
+// says why; when each Miladi day is its evening (--after-sunset), a line
+// says that too. Which days those are is the view's computation; this is only
 // its text. The numbers are written in the chosen digits; the reasons keep
 // ASCII digits, as messages do.
 
@@ -36,6 +37,7 @@ struct GridDay {
 
 struct MonthGrid {
   bool hegira = false;        // a Hegira month, with Miladi days; otherwise the reverse
+  bool evenings = false;      // each Miladi day is its evening: a line under the grid says so
   std::vector<GridDay> days;  // the days of the month in order, at least one
 };
 

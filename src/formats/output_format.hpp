@@ -21,7 +21,14 @@ struct Style {
   // With --compare, the names of the calendars compared, in the order of
   // their dates (the columns of the csv header); nullptr otherwise.
   const std::vector<std::string_view>* compared = nullptr;
+  // With --after-sunset each Miladi day is its evening: the text formats end
+  // the record with the field "evening", json and csv have an after_sunset
+  // member and column.
+  bool after_sunset = false;
 };
+
+// The last field of a text or iso record of an evening.
+inline constexpr std::string_view kEveningField = "evening";
 
 // One calendar's Hegira date in a comparison: none where the calendar
 // refuses the day.

@@ -1,7 +1,8 @@
 // "text": the three texts the form shows, the Miladi date, the weekday name
 // and the Hegira date, separated by tabs, one line per conversion. With a
 // set of names chosen, the weekday is named from it and the Hegira month's
-// name follows in a fourth field. With a set of digits chosen, the dates are
+// name follows in a fourth field. An evening (--after-sunset) ends the line
+// with the field "evening". With a set of digits chosen, the dates are
 // written in its digits.
 
 #include <algorithm>
@@ -29,7 +30,8 @@ class TabSeparatedTexts final : public OutputFormat {
     // the room then cut to what it took; when making a text fails (out of
     // memory) the room goes again, so the record is all there or not at all.
     const std::size_t at = out.size();
-    out.resize(at + 2 * numbers::kLongestDateText + weekday.size() + month.size() + 4);
+    out.resize(at + 2 * numbers::kLongestDateText + weekday.size() + month.size() +
+               kEveningField.size() + 5);
     try {
       char* put = out.data() + at;
       put += texts_.PutMiladiText(put, conversion.miladi);
@@ -41,10 +43,15 @@ class TabSeparatedTexts final : public OutputFormat {
         *put++ = '\t';
         put = std::copy(month.begin(), month.end(), put);
       }
+      if (style.after_sunset) {
+        *put++ = '\t';
+        put = std::copy(kEveningField.begin(), kEveningField.end(), put);
+      }
       *put++ = '\n';
       out.resize(static_cast<std::size_t>(put - out.data()));
       if (style.digits != &DefaultDigitSet()) {
-        // The names hold no digits: only the dates change.
+        // The names and the field "evening" hold no digits: only the dates
+        // change.
         const std::string record = out.substr(at);
         out.resize(at);
         AppendInDigits(out, record, *style.digits);
@@ -73,6 +80,10 @@ class TabSeparatedTexts final : public OutputFormat {
       } else {
         line += '-';
       }
+    }
+    if (style.after_sunset) {
+      line += '\t';
+      line += kEveningField;
     }
     line += '\n';
     out += line;

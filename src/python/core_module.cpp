@@ -31,9 +31,11 @@ struct Options {
   std::string calendar;
   int adjust;
   bool lenient;
+  bool after_sunset;
 };
 
-// The settings of the command line's --calendar, --adjust and --lenient.
+// The settings of the command line's --calendar, --adjust, --lenient and
+// --after-sunset.
 scripting::ConversionSettings Settings(scripting::Direction direction, const Options& options) {
   scripting::ConversionSettings settings(direction);
   settings.calendar = scripting::FindCalendar(options.calendar);
@@ -46,6 +48,7 @@ scripting::ConversionSettings Settings(scripting::Direction direction, const Opt
   }
   settings.adjust = options.adjust;
   settings.lenient = options.lenient;
+  settings.after_sunset = options.after_sunset;
   return settings;
 }
 
@@ -78,8 +81,9 @@ engine::DateTriple Triple(long long day, long long month, long long year) {
 
 std::vector<py::tuple> Convert(scripting::Direction direction, long long day, long long month,
                                long long year, const std::string& calendar,
-                               const std::string& names, int adjust, bool lenient) {
-  const Options options{calendar, adjust, lenient};
+                               const std::string& names, int adjust, bool lenient,
+                               bool after_sunset) {
+  const Options options{calendar, adjust, lenient, after_sunset};
   const formats::NameSet& name_set = Names(names);
   scripting::LineConverter converter(Settings(direction, options));
   CheckProblem(converter);
@@ -132,13 +136,14 @@ using IntArray = py::array_t<std::int64_t, py::array::c_style | py::array::force
 // converted, the index of each refusal's reason (-1 for none) and the
 // reasons.
 py::tuple ConvertArrays(const IntArray& days, const IntArray& months, const IntArray& years,
-                        const std::string& calendar, int adjust, bool lenient, int threads) {
+                        const std::string& calendar, int adjust, bool lenient, bool after_sunset,
+                        int threads) {
   const auto size = static_cast<py::ssize_t>(days.size());
   if (months.size() != size || years.size() != size) {
     throw py::value_error("days, months and years must have the same length");
   }
   const scripting::ConversionSettings settings =
-      Settings(scripting::Direction::kToHegira, Options{calendar, adjust, lenient});
+      Settings(scripting::Direction::kToHegira, Options{calendar, adjust, lenient, after_sunset});
   {
     scripting::LineConverter probe(settings);
     CheckProblem(probe);
@@ -239,25 +244,25 @@ PYBIND11_MODULE(_core, module) {
   module.def(
       "to_hegira",
       [](long long day, long long month, long long year, const std::string& calendar,
-         const std::string& names, int adjust, bool lenient) {
+         const std::string& names, int adjust, bool lenient, bool after_sunset) {
         return python::Convert(scripting::Direction::kToHegira, day, month, year, calendar, names,
-                               adjust, lenient)
+                               adjust, lenient, after_sunset)
             .front();
       },
       py::arg("day"), py::arg("month"), py::arg("year"), py::arg("calendar"), py::arg("names"),
-      py::arg("adjust"), py::arg("lenient"));
+      py::arg("adjust"), py::arg("lenient"), py::arg("after_sunset"));
   module.def(
       "from_hegira",
       [](long long day, long long month, long long year, const std::string& calendar,
-         const std::string& names, int adjust, bool lenient) {
-        return python::Convert(scripting::Direction::kFromHegira, day, month, year, calendar,
-                               names, adjust, lenient);
+         const std::string& names, int adjust, bool lenient, bool after_sunset) {
+        return python::Convert(scripting::Direction::kFromHegira, day, month, year, calendar, names,
+                               adjust, lenient, after_sunset);
       },
       py::arg("day"), py::arg("month"), py::arg("year"), py::arg("calendar"), py::arg("names"),
-      py::arg("adjust"), py::arg("lenient"));
+      py::arg("adjust"), py::arg("lenient"), py::arg("after_sunset"));
   module.def("to_hegira_arrays", &python::ConvertArrays, py::arg("days"), py::arg("months"),
              py::arg("years"), py::arg("calendar"), py::arg("adjust"), py::arg("lenient"),
-             py::arg("threads"));
+             py::arg("after_sunset"), py::arg("threads"));
   module.def("dates_of_counts", &python::DatesOfCounts, py::arg("counts"));
   module.def("calendars", &python::CalendarTable);
   module.def("name_sets", &python::NameSets);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "scripting/after_sunset.hpp"
 #include "scripting/date_rules.hpp"
 #include "scripting/icu_calendars.hpp"
 #include "scripting/out_of_step.hpp"
@@ -73,8 +74,9 @@ YearRange CalendarConversion::Taken(const CalendarEntry& entry) const {
 }
 
 CalendarReading CalendarConversion::HegiraOf(HegiraCalendar& calendar, int days) const {
-  // --adjust=N gives each day the Hegira date of the day N days later.
-  return calendar.HegiraOf(days + settings_.adjust);
+  // --adjust=N gives each day the Hegira date of the day N days later, its
+  // evening that of the day after.
+  return calendar.HegiraOf(days + settings_.Shift());
 }
 
 std::string_view CalendarConversion::Convert(const engine::DateTriple& date,
@@ -113,6 +115,10 @@ std::string_view CalendarConversion::Convert(const engine::DateTriple& date,
       reason_ = "the day is outside the years " + years_text();
       return reason_;
     }
+    if (settings_.after_sunset && outside(days + 1)) {
+      reason_ = EveningOutsideReason(days, "the years " + years_text());
+      return reason_;
+    }
     const CalendarReading hegira = HegiraOf(calendar, days);
     if (!hegira.ok) return hegira.reason;
     found.push_back(ConversionOf(days, hegira.date));
@@ -124,10 +130,14 @@ std::string_view CalendarConversion::Convert(const engine::DateTriple& date,
   const CalendarReading miladi = calendar.MiladiOf(asked);
   if (!miladi.ok) return miladi.reason;
   const long long counted = static_cast<long long>(engine::DaysFromMiladi(miladi.date)) +
-                            (settings_.lenient ? whole->day - 1 : 0) - settings_.adjust;
+                            (settings_.lenient ? whole->day - 1 : 0) - settings_.Shift();
   const int days = static_cast<int>(counted);
   if (counted != days || outside(days)) {
     reason_ = "its Miladi day is outside the years " + years_text();
+    return reason_;
+  }
+  if (settings_.after_sunset && outside(days + 1)) {
+    reason_ = BeginsOutsideReason(days, "the years " + years_text());
     return reason_;
   }
   found.push_back(ConversionOf(days, settings_.lenient ? HegiraOf(calendar, days).date : *whole));
@@ -156,6 +166,10 @@ void CalendarConversion::Compare(const engine::Conversion& conversion,
       WholeDateOf(conversion.miladi.day, conversion.miladi.month, conversion.miladi.year);
   const bool real = miladi && engine::IsMiladiDay(*miladi);
   const int days = real ? engine::DaysFromMiladi(*miladi) : 0;
+  // An evening takes its Hegira date from the day after, which must lie in
+  // the calendar's years too.
+  const int evening_year =
+      real ? engine::MiladiFromDays(settings_.after_sunset ? days + 1 : days).year : 0;
   const std::vector<const CalendarEntry*>& entries = Calendars();
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const CalendarEntry& entry = *entries[index];
@@ -163,9 +177,9 @@ void CalendarConversion::Compare(const engine::Conversion& conversion,
     if (&entry == entry_) {
       date.known = true;
       date.hegira = conversion.hegira;
-    } else if (real && Taken(entry).Holds(miladi->year) &&
+    } else if (real && Taken(entry).Holds(miladi->year) && Taken(entry).Holds(evening_year) &&
                (settings_.lenient || &entry != &DefaultCalendar() ||
-                !IsOutOfStep(days + settings_.adjust))) {
+                !IsOutOfStep(days + settings_.Shift()))) {
       const CalendarReading hegira = HegiraOf(*compared_[index], days);
       date.known = hegira.ok;
       date.hegira = TripleOf(hegira.date);

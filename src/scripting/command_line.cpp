@@ -32,10 +32,9 @@ constexpr std::string_view kUsageHead =
     "Usage: quorvantel                        the interactive form\n"
     "       quorvantel [OPTION]... [DATE]...  convert DATEs (none: today)\n"
     "       quorvantel [OPTION]... -          convert DATEs read from standard input\n"
-    "A DATE is day/month/year, each field a number as the form reads it,\n"
-    "YYYY-MM-DD (ISO 8601) or \"today\". \"-\" reads DATEs from standard input,\n"
-    "one per line; \"--\" ends the options. Options, written --name=VALUE or\n"
-    "--name VALUE:\n";
+    "A DATE is day/month/year, each field a number as the form reads it, YYYY-MM-DD\n"
+    "(ISO 8601) or \"today\"; \"-\" reads DATEs from standard input, one per line, and\n"
+    "\"--\" ends the options. Options, written --name=VALUE or --name VALUE:\n";
 constexpr std::string_view kUsageTail =
     "By default each line holds the Miladi date, the weekday and the Hegira date,\n"
     "separated by tabs. Exit status: 0 all converted, 1 some failed, 2 usage error.\n"
@@ -219,6 +218,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
     conversion.icu_library = settings.icu_library;
     const bool text_format = conversion.format == &formats::DefaultOutputFormat();
     if (conversion.compare) conversion.style.compared = &CalendarConversion::ComparedNames();
+    conversion.style.after_sunset = conversion.after_sunset;
     // A calendar that cannot convert at all (ICU not loaded) is named once.
     if (const std::string problem = LineConverter(conversion).problem(); !problem.empty()) {
       WriteMessage(err, {problem});
@@ -247,6 +247,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* in, std::FILE* out, std::FI
       month_settings.digits = conversion.style.digits;
       if (conversion.calendar != nullptr) month_settings.calendar = conversion.calendar;
       month_settings.adjust = conversion.adjust;
+      month_settings.after_sunset = conversion.after_sunset;
       month_settings.lenient = conversion.lenient;
       month_settings.icu_library = conversion.icu_library;
       const std::string asked = arguments.month ? QuotedInput(*arguments.month) + ": " : "";

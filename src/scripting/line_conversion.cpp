@@ -17,6 +17,8 @@ namespace quorvantel::scripting {
 namespace {
 
 constexpr std::string_view kNoMiladiDate = "no Miladi date has this Hegira date";
+constexpr std::string_view kRange = "-4713...9999";
+constexpr std::string_view kLenientShows = "; --lenient shows it";
 constexpr std::string_view kOutsideRange =
     "its Miladi date is outside -4713...9999; --lenient shows it";
 
@@ -95,25 +97,25 @@ std::string LineConverter::problem() const {
 }
 
 engine::Conversion LineConverter::ToHegira(const engine::MiladiDate& miladi) {
-  const int adjust = settings_.adjust;
-  if (adjust == 0) return converter_.Convert(miladi);
+  const int shift = settings_.Shift();
+  if (shift == 0) return converter_.Convert(miladi);
   // --adjust=N gives each day the Hegira date that the day N days later has
-  // unadjusted, with the day's own weekday.
+  // unadjusted, its evening that of the day after, with the day's own
+  // weekday.
   CivilDay civil;
   engine::Conversion conversion =
-      AsCivilDay(miladi, civil)
-          ? converter_.Convert(AsDate(ShiftDays(civil, adjust)))
-          : converter_.Convert(
-                {miladi.day + static_cast<engine::Real>(adjust), miladi.month, miladi.year});
+      AsCivilDay(miladi, civil) ? converter_.Convert(AsDate(ShiftDays(civil, shift)))
+                                : converter_.Convert({miladi.day + static_cast<engine::Real>(shift),
+                                                      miladi.month, miladi.year});
   conversion.miladi = miladi;
-  conversion.weekday = WeekdayAfter(conversion.weekday, -adjust);
-  conversion.julian_date -= static_cast<engine::Real>(adjust);
+  conversion.weekday = WeekdayAfter(conversion.weekday, -shift);
+  conversion.julian_date -= static_cast<engine::Real>(shift);
   return conversion;
 }
 
 std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDate& hegira) {
   std::vector<engine::Conversion> matches = converter_.MiladiDatesOf(hegira);
-  const int adjust = settings_.adjust;
+  const int shift = settings_.Shift();
   std::size_t kept = 0;
   dropped_.clear();
   for (engine::Conversion& match : matches) {
@@ -125,20 +127,25 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
         continue;
       }
     }
-    if (adjust != 0) {
+    if (shift != 0) {
       // Every match is a civil day (outside the range too), so it is shifted
       // day by day.
       const CivilDay civil{static_cast<int>(match.miladi.day), static_cast<int>(match.miladi.month),
                            static_cast<int>(match.miladi.year)};
-      match.miladi = AsDate(ShiftDays(civil, -adjust));
-      match.weekday = WeekdayAfter(match.weekday, -adjust);
-      match.julian_date -= static_cast<engine::Real>(adjust);
+      match.miladi = AsDate(ShiftDays(civil, -shift));
+      match.weekday = WeekdayAfter(match.weekday, -shift);
+      match.julian_date -= static_cast<engine::Real>(shift);
     }
-    if (settings_.lenient || MiladiProblem(match.miladi).empty()) {
-      matches[kept++] = match;
-    } else if (dropped_.empty()) {
-      dropped_ = kOutsideRange;
+    if (!settings_.lenient) {
+      std::string problem = IsDayInRange(match.miladi)
+                                ? EveningProblem(match.miladi, Direction::kFromHegira)
+                                : std::string(kOutsideRange);
+      if (!problem.empty()) {
+        if (dropped_.empty()) dropped_ = std::move(problem);
+        continue;
+      }
     }
+    matches[kept++] = match;
   }
   matches.resize(kept);
   return matches;
@@ -146,8 +153,20 @@ std::vector<engine::Conversion> LineConverter::FromHegira(const engine::HegiraDa
 
 std::string LineConverter::Problem(const engine::DateTriple& date) const {
   const bool to_hegira = settings_.direction == Direction::kToHegira;
-  if (settings_.lenient || (to_hegira && IsDayInRange(date))) return {};
+  if (settings_.lenient) return {};
+  if (to_hegira && IsDayInRange(date)) return EveningProblem(date, Direction::kToHegira);
   return to_hegira ? MiladiProblem(date) : HegiraProblem(date);
+}
+
+std::string LineConverter::EveningProblem(const engine::MiladiDate& miladi,
+                                          Direction direction) const {
+  CivilDay civil;
+  if (!settings_.after_sunset || !AsCivilDay(miladi, civil)) return {};
+  const int days = engine::DaysFromMiladi(civil);
+  if (days < engine::DaysFromMiladi({31, 12, kLastYear})) return {};
+  return (direction == Direction::kToHegira ? EveningOutsideReason(days, kRange)
+                                            : BeginsOutsideReason(days, kRange)) +
+         std::string(kLenientShows);
 }
 
 std::string LineConverter::Convert(const engine::DateTriple& date,
@@ -272,8 +291,9 @@ std::string LineConverter::StepProblem(const engine::DateTriple& date) const {
   if (settings_.lenient || settings_.direction != Direction::kToHegira) return {};
   CivilDay civil;
   if (!AsCivilDay(date, civil)) return {};
-  const int days = engine::DaysFromMiladi(civil) + settings_.adjust;
-  return IsOutOfStep(days) ? OutOfStepReason(days) : std::string();
+  const int days = engine::DaysFromMiladi(civil) + settings_.Shift();
+  if (!IsOutOfStep(days)) return {};
+  return settings_.after_sunset ? EveningOutOfStepReason(days) : OutOfStepReason(days);
 }
 
 void LineConverter::Refuse(std::string_view text, unsigned long line_number,

@@ -10,6 +10,7 @@
 
 #include "engine/conversion.hpp"
 #include "formats/output_format.hpp"
+#include "scripting/after_sunset.hpp"
 #include "scripting/date_rules.hpp"
 
 namespace quorvantel::scripting {
@@ -34,6 +35,10 @@ struct ConversionSettings {
   // Days added to the Hegira date (1: each day gets the Hegira date of the
   // day after, with its own weekday); from -kMostAdjust to kMostAdjust.
   int adjust = 0;
+  // A Miladi DATE is its evening, after the sunset that begins the next
+  // Hegira day: it gets the Hegira date of the day after, with its own
+  // weekday (after_sunset.hpp); a Hegira date gets the evening it begins on.
+  bool after_sunset = false;
   // The calendar of the Hegira dates (hegira_calendar.hpp): nullptr for the
   // reckoning, the default, converted by the engine itself.
   const CalendarEntry* calendar = nullptr;
@@ -43,6 +48,8 @@ struct ConversionSettings {
   const char* icu_library = nullptr;
 
   bool KeepsLines() const { return keep_lines || format->KeepsLines(); }
+  // The days from a Miladi day to the day whose Hegira date it gets.
+  int Shift() const { return HegiraShift(adjust, after_sunset); }
 };
 
 // Result lines, and the messages for DATEs that did not convert, each message
@@ -81,11 +88,12 @@ class LineConverter {
   // message, 0 marks a command-line argument.
   void Convert(std::string_view text, unsigned long line_number, ConvertedLines& into);
 
-  // The Hegira date of `miladi` with the settings' adjustment; the weekday
-  // and the Miladi date are those of `miladi` itself.
+  // The Hegira date of `miladi` with the settings' adjustment and evening;
+  // the weekday and the Miladi date are those of `miladi` itself.
   engine::Conversion ToHegira(const engine::MiladiDate& miladi);
   // The conversions of every Miladi day whose Hegira date, with the
-  // settings' adjustment, is `hegira`; unless lenient, only days in range.
+  // settings' adjustment and evening, is `hegira`; unless lenient, only
+  // days in range (and, for an evening, the day after it too).
   std::vector<engine::Conversion> FromHegira(const engine::HegiraDate& hegira);
 
   // Converts the fields of a DATE other than "today" as Convert does, in the
@@ -96,6 +104,10 @@ class LineConverter {
  private:
   // Why `date` is not taken unless lenient, by the reckoning; empty when it is.
   std::string Problem(const engine::DateTriple& date) const;
+  // Why the evening of `miladi`, a day in range, is refused (converting to
+  // Hegira) or not given (from Hegira): the day after it is beyond the
+  // range. Empty when it is not, or without after_sunset.
+  std::string EveningProblem(const engine::MiladiDate& miladi, Direction direction) const;
   // Convert for another calendar than the reckoning, or with compare.
   void ConvertThroughCalendars(std::string_view text, unsigned long line_number,
                                ConvertedLines& into);

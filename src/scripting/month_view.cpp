@@ -17,6 +17,7 @@
 #include "formats/month_grid_text.hpp"
 #include "formats/names.hpp"
 #include "numbers/number_reading.hpp"
+#include "scripting/after_sunset.hpp"
 #include "scripting/icu_calendars.hpp"
 #include "scripting/out_of_step.hpp"
 
@@ -38,6 +39,9 @@ struct Day {
   WholeDate hegira;
   engine::Weekday weekday;
   std::string refused;  // why the calendar gives the day no Hegira date; empty when it does
+  // Refused for lying beyond the years shown (or its evening's day after),
+  // though its Hegira date is known where the calendar gives one.
+  bool beyond_years = false;
 };
 
 struct MonthYear {
@@ -91,23 +95,32 @@ class DayWalk {
     Day day{engine::MiladiFromDays(days),
             {},
             static_cast<engine::Weekday>(engine::WeekdayOfDays(days) + 1),
-            {}};
+            {},
+            false};
     const YearRange years =
         settings_.lenient ? settings_.calendar->converted : settings_.calendar->sound;
-    if (day.miladi.year < 1 || day.miladi.year > 9999) {
+    // --adjust=N gives each day the Hegira date of the day N days later, its
+    // evening that of the day after.
+    const int shifted = days + HegiraShift(settings_.adjust, settings_.after_sunset);
+    const int evening_year =
+        settings_.after_sunset ? engine::MiladiFromDays(days + 1).year : day.miladi.year;
+    const bool shown = day.miladi.year >= 1 && day.miladi.year <= 9999;
+    if (!shown || evening_year > 9999) {
       // Converted still where the calendar can, to tell where a Hegira
       // month at the end of the years ends.
-      const CalendarReading hegira = calendar_->HegiraOf(days + settings_.adjust);
+      const CalendarReading hegira = calendar_->HegiraOf(shifted);
       if (hegira.ok) day.hegira = hegira.date;
-      day.refused = kMiladiYears;
-    } else if (!years.Holds(day.miladi.year)) {
+      day.refused =
+          shown ? EveningOutsideReason(days, "the month view's years 1 to 9999") : kMiladiYears;
+      day.beyond_years = true;
+    } else if (!years.Holds(day.miladi.year) || !years.Holds(evening_year)) {
       day.refused = outside_;
     } else if (!settings_.lenient && settings_.calendar == &DefaultCalendar() &&
-               IsOutOfStep(days + settings_.adjust)) {
-      day.refused = OutOfStepReason(days + settings_.adjust);
+               IsOutOfStep(shifted)) {
+      day.refused =
+          settings_.after_sunset ? EveningOutOfStepReason(shifted) : OutOfStepReason(shifted);
     } else {
-      // --adjust=N gives each day the Hegira date of the day N days later.
-      const CalendarReading hegira = calendar_->HegiraOf(days + settings_.adjust);
+      const CalendarReading hegira = calendar_->HegiraOf(shifted);
       if (hegira.ok) {
         day.hegira = hegira.date;
       } else {
@@ -138,7 +151,8 @@ class DayWalk {
     for (int day = 1; day <= 30 && !anchor; ++day) {
       const CalendarReading miladi = calendar_->MiladiOf({day, month, year});
       if (miladi.ok) {
-        anchor = engine::DaysFromMiladi(miladi.date) - settings_.adjust;
+        anchor = engine::DaysFromMiladi(miladi.date) -
+                 HegiraShift(settings_.adjust, settings_.after_sunset);
       } else if (miladi.reason != "no such day in that calendar" &&
                  miladi.reason != "no Miladi date has this Hegira date") {
         reason = miladi.reason;
@@ -157,7 +171,7 @@ class DayWalk {
     // beyond the years shown and its Hegira date is of another month.
     for (const Day* edge : {&before, &after}) {
       const bool other_month = edge->hegira.month != month || edge->hegira.year != year;
-      if (!edge->refused.empty() && !(edge->refused == kMiladiYears && other_month)) {
+      if (!edge->refused.empty() && !(edge->beyond_years && other_month)) {
         reason = edge->refused;
         days.clear();
       }
@@ -177,7 +191,7 @@ class DayWalk {
 formats::MonthGrid GridOf(MonthKind kind, const std::vector<Day>& days,
                           const MonthViewSettings& settings) {
   const bool hegira = kind == MonthKind::kHegira;
-  formats::MonthGrid grid{hegira, {}};
+  formats::MonthGrid grid{hegira, settings.after_sunset, {}};
   for (const Day& day : days) {
     formats::GridDay& cell = grid.days.emplace_back(
         formats::GridDay{hegira ? day.hegira : day.miladi, hegira ? day.miladi : day.hegira,

@@ -7,8 +7,10 @@
 // feast day a "+", and a line under the grid names each of those months and
 // feasts (formats/month_grid_text.hpp). The months, the weekday heads and
 // the feasts are named from the chosen set of names, the numbers written in
-// the chosen digits. The Hegira days are
-// those of the chosen calendar, shifted by --adjust. A Miladi day that the
+// the chosen digits. The Hegira days are those of the chosen calendar,
+// shifted by --adjust; with --after-sunset each Miladi day carries the
+// Hegira day that begins at its sunset, and a line under the grid says so.
+// A Miladi day that the
 // calendar refuses (outside the years where it is sound, unless --lenient)
 // shows "--" for its Hegira day, and a line under the grid says why; a
 // Hegira month with such a day is refused. On a terminal today is shown in
@@ -39,6 +41,7 @@ struct MonthViewSettings {
   // years where it is sound.
   const CalendarEntry* calendar = &DefaultCalendar();
   int adjust = 0;
+  bool after_sunset = false;  // each Miladi day is its evening (after_sunset.hpp)
   bool lenient = false;
   const char* icu_library = nullptr;  // nullptr: kIcuLibrary
 };

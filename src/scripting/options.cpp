@@ -151,6 +151,14 @@ const Option kOptions[] = {
        return std::string();
      },
      AdjustValues},
+    {"after-sunset",
+     0,
+     {},
+     "DATEs are evenings: the Hegira day begins at sunset",
+     [](Options& options, std::string_view) {
+       options.conversion.after_sunset = true;
+       return std::string();
+     }},
     {"month", 0, "M/Y", "a Miladi month (none: this one): grid of Hegira days",
      [](Options& options, std::string_view value) {
        options.month_kind = MonthKind::kMiladi;

@@ -44,6 +44,10 @@ if kind == "json":
     assert first["hegira"] == {"day": 5, "month": 9, "year": 1445}, first
     assert first["month"] == "\u0631\u0645\u0636\u0627\u0646" and first["calendar"] == "gregorian"
     assert records[2]["calendar"] == "julian"
+    evening = subprocess.run([program, "--format=json", "--after-sunset", "14/3/2024"],
+                             capture_output=True).stdout.decode()
+    evening = json.loads(evening)
+    assert evening["after_sunset"] is True and evening["hegira"]["day"] == 5, evening
 else:
     rows = list(csv.DictReader(out.splitlines()))
     assert len(rows) == 4, rows
@@ -54,6 +58,11 @@ else:
     rows = list(csv.DictReader(kept.splitlines()))
     assert len(rows) == len(lines), rows
     assert rows[1]["error"] == "no 29 February in 1900", rows[1]
+    evenings = subprocess.run([program, "--format=csv", "--after-sunset", "--keep-lines",
+                               "14/3/2024", "31/12/9999"], capture_output=True).stdout.decode()
+    rows = list(csv.DictReader(evenings.splitlines()))
+    assert rows[0]["after_sunset"] == "true" and rows[0]["hegira"] == "1445-09-05", rows[0]
+    assert rows[1]["after_sunset"] == "" and rows[1]["error"].startswith("its evening"), rows[1]
 print("ok")
 ]=])
 file(WRITE ${WORK_DIR}/reader.py "${reader}")

@@ -57,8 +57,11 @@ def random_fields(count, seed):
     return rng.integers(0, 33, count), rng.integers(0, 14, count), rng.integers(-20, 10020, count)
 
 
-@pytest.mark.parametrize("options", [{}, {"adjust": 2}, {"adjust": -3}, {"lenient": True}],
-                         ids=["plain", "adjust2", "adjust-3", "lenient"])
+@pytest.mark.parametrize("options", [{}, {"adjust": 2}, {"adjust": -3}, {"lenient": True},
+                                     {"after_sunset": True, "adjust": -3},
+                                     {"after_sunset": True, "lenient": True}],
+                         ids=["plain", "adjust2", "adjust-3", "lenient", "evening-adjust-3",
+                              "evening-lenient"])
 def test_random_fields_of_the_whole_range(command_line, options):
     """Refusals too: impossible days, year 0, years outside the range."""
     days, months, years = random_fields(20000, 23)
@@ -67,6 +70,8 @@ def test_random_fields_of_the_whole_range(command_line, options):
         args += [f"--adjust={options['adjust']}"]
     if options.get("lenient"):
         args += ["--lenient"]
+    if options.get("after_sunset"):
+        args += ["--after-sunset"]
     rows = command_line.convert(texts(days, months, years), *args)
     result = quorvantel.to_hegira_array(days, months, years, threads=2, **options)
     assert_arrays_match(result, rows)
@@ -118,14 +123,15 @@ def test_from_hegira(command_line):
     count = 3000
     hegira = list(zip(rng.integers(0, 32, count).tolist(), rng.integers(0, 14, count).tolist(),
                       rng.integers(870, 1340, count).tolist()))
-    for adjust in (0, 1):
+    for adjust, evening in ((0, False), (1, False), (0, True), (-2, True)):
         dates = [f"{d}/{m}/{y}" for d, m, y in hegira]
         rows = command_line.convert(dates, "--from-hegira", "--names", "latin",
-                                    f"--adjust={adjust}")
+                                    f"--adjust={adjust}", *(["--after-sunset"] if evening else []))
         expected = []
         for d, m, y in hegira:
             try:
-                expected.extend(quorvantel.from_hegira(d, m, y, adjust=adjust))
+                expected.extend(quorvantel.from_hegira(d, m, y, adjust=adjust,
+                                                       after_sunset=evening))
             except ValueError as refused:
                 expected.append(str(refused))
         assert len(expected) == len(rows)

@@ -53,6 +53,11 @@ def test_frame_of_fields():
     assert frame.loc["b", "hegira_day"] is pd.NA
     assert frame.loc[["a", "c"], "reason"].isna().all()
     assert frame.loc[["a", "c"], "reason"].isna().all()
+    # The evening of 14 March 2024 is 5 Ramadan 1445, as the 15th's daytime.
+    evening = quorvantel.pandas.to_hegira(
+        pd.DataFrame({"day": [14], "month": [3], "year": [2024]}), after_sunset=True)
+    assert tuple(evening.loc[0, ["hegira_day", "hegira_month", "hegira_year", "weekday"]]) == (
+        5, 9, 1445, quorvantel.to_hegira(14, 3, 2024).weekday)
 
 
 def test_a_million_dates_in_one_call():

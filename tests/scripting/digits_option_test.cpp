@@ -64,6 +64,7 @@ TEST(DigitsOption, TextFormatWritesItsDatesInArabicIndicDigits) {
       {{"--names=arabic", "15/3/2024"}, "١٥/٠٣/٢٠٢٤\tالجمعة\t٠٥/٠٩/١٤٤٥\tرمضان\n"},
       {{"--from-hegira", "1/9/1445"}, "١١/٠٣/٢٠٢٤\tMONDAY\t٠١/٠٩/١٤٤٥\n"},
       {{"--adjust=1", "15/3/2024"}, "١٥/٠٣/٢٠٢٤\tFRIDAY\t٠٦/٠٩/١٤٤٥\n"},
+      {{"--after-sunset", "14/3/2024"}, "١٤/٠٣/٢٠٢٤\tTHURSDAY\t٠٥/٠٩/١٤٤٥\tevening\n"},
       // Signs, points and exponents as they are.
       {{"--lenient", "1.5/1/-44"}, "١.٥/٠١/-٤٤\tMONDAY\t١١.٥/٠١/-٦٨٦\n"},
   };
@@ -104,6 +105,7 @@ TEST(DigitsOption, MachineFormatsAndMessagesKeepAsciiDigits) {
       {"--month=3/2024"},
       {"--month-hegira=9/1445", "--names=arabic"},
       {"--keep-lines", "1/1/2000", "x"},
+      {"--after-sunset", "--month=7/2024"},
   };
   for (const char* format : {"--format=iso", "--format=csv", "--format=json"}) {
     for (std::vector<std::string> arguments : runs) {
@@ -159,6 +161,8 @@ TEST(DigitsOption, GridsInArabicIndicDigitsKeepTheAsciiGridsColumns) {
   latin_highlighted.highlight = true;
   MonthViewSettings umm_al_qura;
   umm_al_qura.calendar = FindCalendar("umm-al-qura");
+  MonthViewSettings evenings;
+  evenings.after_sunset = true;
   const struct {
     MonthKind kind;
     const char* month;
@@ -173,6 +177,7 @@ TEST(DigitsOption, GridsInArabicIndicDigitsKeepTheAsciiGridsColumns) {
       {MonthKind::kHegira, "9/1445", plain},
       {MonthKind::kHegira, "12/1445", arabic_names},
       {MonthKind::kHegira, "1/1446", latin_highlighted},
+      {MonthKind::kHegira, "9/1445", evenings},
   };
   for (const auto& grid : grids) {
     SCOPED_TRACE(grid.month);

@@ -190,27 +190,31 @@ TEST(OutputFormats, WriteMiladiDaysInIso8601) {
             "9999-12-31\tFRIDAY\t9666-03-29\n");
 }
 
+// Also as this evening (--after-sunset), both ways.
 TEST(Today, IsTheLocalCalendarDayAndWhatOnlyOptionsConvert) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const engine::MiladiDate before = LocalToday();
-    const std::string date = std::to_string(static_cast<int>(before.day)) + "/" +
-                             std::to_string(static_cast<int>(before.month)) + "/" +
-                             std::to_string(static_cast<int>(before.year));
-    const Outcome dated = RunWith({"--format=iso", date});
-    const Outcome today = RunWith({"--format=iso", "today"});
-    const Outcome options_only = RunWith({"--format=iso"});
-    const Outcome from_stdin = RunWith({"--format=iso", "-"}, " today \n");
-    const Outcome reverse = RunWith({"--format=iso", "--from-hegira", "today"});
-    if (!SameDate(before, LocalToday())) continue;  // midnight passed: again
-    ASSERT_EQ(dated.status, kStatusConverted) << dated.err;
-    EXPECT_EQ(today.out, dated.out);
-    EXPECT_EQ(options_only.out, dated.out);
-    EXPECT_EQ(from_stdin.out, dated.out);
-    // Today is among the Miladi days of today's Hegira date.
-    EXPECT_NE(reverse.out.find(dated.out), std::string::npos) << reverse.out;
-    return;
+  for (const std::string option : {"--format=iso", "--after-sunset"}) {
+    bool checked = false;
+    for (int attempt = 0; attempt < 3 && !checked; ++attempt) {
+      const engine::MiladiDate before = LocalToday();
+      const std::string date = std::to_string(static_cast<int>(before.day)) + "/" +
+                               std::to_string(static_cast<int>(before.month)) + "/" +
+                               std::to_string(static_cast<int>(before.year));
+      const Outcome dated = RunWith({option, date});
+      const Outcome today = RunWith({option, "today"});
+      const Outcome options_only = RunWith({option});
+      const Outcome from_stdin = RunWith({option, "-"}, " today \n");
+      const Outcome reverse = RunWith({option, "--from-hegira", "today"});
+      if (!SameDate(before, LocalToday())) continue;  // midnight passed: again
+      checked = true;
+      ASSERT_EQ(dated.status, kStatusConverted) << dated.err;
+      EXPECT_EQ(today.out, dated.out) << option;
+      EXPECT_EQ(options_only.out, dated.out) << option;
+      EXPECT_EQ(from_stdin.out, dated.out) << option;
+      // Today is among the Miladi days of today's Hegira date.
+      EXPECT_NE(reverse.out.find(dated.out), std::string::npos) << reverse.out;
+    }
+    EXPECT_TRUE(checked) << option << ": the day changed during every attempt";
   }
-  FAIL() << "the day changed during every attempt";
 }
 
 ConversionSettings Adjusted(Direction direction, int adjust) {
@@ -226,31 +230,40 @@ engine::MiladiDate AsDate(const CivilDay& day) {
 
 // A calendar N days late gives each day the Hegira date the day N days
 // before has unadjusted, keeps the day's own weekday, and its reverse
-// conversion finds the day again.
+// conversion finds the day again. With --after-sunset each day is its
+// evening and takes the date of the day after too, and the reverse finds
+// every day but the last of the range, whose day after is not taken.
 TEST(Adjust, ShiftsTheHegiraCalendarAndComesBackThroughTheReverse) {
   // Two months at each end of the range, around the reform and now.
   const CivilDay starts[] = {{1, 1, kFirstYear}, {20, 9, 1582}, {1, 12, 2023}, {1, 11, kLastYear}};
+  const int last = engine::DaysFromMiladi({31, 12, kLastYear});
   LineConverter plain;
-  for (int adjust = -kMostAdjust; adjust <= kMostAdjust; ++adjust) {
-    LineConverter converter(Adjusted(Direction::kToHegira, adjust));
-    for (const CivilDay& start : starts) {
-      CivilDay day = start;
-      for (int step = 0; step < 61; ++step, day = ShiftDays(day, 1)) {
-        const engine::Conversion shifted = converter.ToHegira(AsDate(day));
-        const engine::Conversion unshifted = plain.ToHegira(AsDate(day));
-        const engine::Conversion source = plain.ToHegira(AsDate(ShiftDays(day, adjust)));
-        ASSERT_TRUE(SameDate(shifted.hegira, source.hegira)) << day.day << "/" << day.month;
-        ASSERT_EQ(shifted.weekday, unshifted.weekday);
-        ASSERT_TRUE(SameDate(shifted.miladi, AsDate(day)));
-        const std::vector<engine::Conversion> back = converter.FromHegira(shifted.hegira);
-        bool found = false;
-        for (const engine::Conversion& match : back) {
-          found = found || SameDate(match.miladi, AsDate(day));
-          EXPECT_TRUE(SameDate(match.hegira, shifted.hegira));
-          EXPECT_EQ(match.weekday, plain.ToHegira(match.miladi).weekday);
+  for (const bool evening : {false, true}) {
+    for (int adjust = -kMostAdjust; adjust <= kMostAdjust; ++adjust) {
+      ConversionSettings settings = Adjusted(Direction::kToHegira, adjust);
+      settings.after_sunset = evening;
+      LineConverter converter(settings);
+      for (const CivilDay& start : starts) {
+        CivilDay day = start;
+        for (int step = 0; step < 61; ++step, day = ShiftDays(day, 1)) {
+          const engine::Conversion shifted = converter.ToHegira(AsDate(day));
+          const engine::Conversion unshifted = plain.ToHegira(AsDate(day));
+          const engine::Conversion source =
+              plain.ToHegira(AsDate(ShiftDays(day, adjust + (evening ? 1 : 0))));
+          ASSERT_TRUE(SameDate(shifted.hegira, source.hegira)) << day.day << "/" << day.month;
+          ASSERT_EQ(shifted.weekday, unshifted.weekday);
+          ASSERT_TRUE(SameDate(shifted.miladi, AsDate(day)));
+          const std::vector<engine::Conversion> back = converter.FromHegira(shifted.hegira);
+          bool found = false;
+          for (const engine::Conversion& match : back) {
+            found = found || SameDate(match.miladi, AsDate(day));
+            EXPECT_TRUE(SameDate(match.hegira, shifted.hegira));
+            EXPECT_EQ(match.weekday, plain.ToHegira(match.miladi).weekday);
+          }
+          ASSERT_EQ(found, !(evening && engine::DaysFromMiladi(day) == last))
+              << day.day << "/" << day.month << "/" << day.year << " adjust " << adjust
+              << (evening ? " evening" : "");
         }
-        ASSERT_TRUE(found) << day.day << "/" << day.month << "/" << day.year << " adjust "
-                           << adjust;
       }
     }
   }
@@ -280,8 +293,8 @@ TEST(OptionSpellings, MeanTheSameInEveryForm) {
 TEST(OptionSpellings, TheHelpFitsOneScreenAndNamesEveryOption) {
   const std::string help = RunWith({"--help"}).out;
   EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 24);
-  for (const char* option : {"--help", "--version", "--from-hegira",
-                             "--format=", "--names=", "--keep-lines", "--lenient", "--adjust="}) {
+  for (const char* option : {"--help", "--version", "--from-hegira", "--format=", "--names=",
+                             "--keep-lines", "--lenient", "--adjust=", "--after-sunset"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view line : {std::string_view(help)}) {

@@ -30,6 +30,9 @@ _OPTIONS_DOC = """
         (1: a month that begins a day later).
     lenient: as --lenient, read the date as the form does: any numbers,
         rolled over; otherwise only real days in the calendar's sound years.
+    after_sunset: as --after-sunset, the Hegira day begins at sunset: a
+        Miladi day is its evening, with the Hegira date of the day after;
+        a Hegira date gives the Miladi day on whose evening it begins.
     Raises ValueError with the command line's reason when it refuses the
     date."""
 
@@ -90,9 +93,10 @@ def _miladi_fields(day, month, year):
 
 
 def to_hegira(day, month=None, year=None, *, calendar: str = "quorvantel",
-              names: str = "latin", adjust: int = 0, lenient: bool = False) -> HegiraRecord:
+              names: str = "latin", adjust: int = 0, lenient: bool = False,
+              after_sunset: bool = False) -> HegiraRecord:
     return HegiraRecord(*_core.to_hegira(*_miladi_fields(day, month, year), calendar, names,
-                                         adjust, lenient))
+                                         adjust, lenient, after_sunset))
 
 
 to_hegira.__doc__ = """The Hegira date of a Miladi date: to_hegira(day, month, year) or
@@ -101,9 +105,10 @@ to_hegira.__doc__ = """The Hegira date of a Miladi date: to_hegira(day, month, y
 
 
 def from_hegira(day: int, month: int, year: int, *, calendar: str = "quorvantel",
-                names: str = "latin", adjust: int = 0, lenient: bool = False) -> list:
+                names: str = "latin", adjust: int = 0, lenient: bool = False,
+                after_sunset: bool = False) -> list:
     return [HegiraRecord(*record) for record in
-            _core.from_hegira(day, month, year, calendar, names, adjust, lenient)]
+            _core.from_hegira(day, month, year, calendar, names, adjust, lenient, after_sunset)]
 
 
 from_hegira.__doc__ = """Every Miladi date of a Hegira date, earliest first, as the command
@@ -113,7 +118,8 @@ from_hegira.__doc__ = """Every Miladi date of a Hegira date, earliest first, as 
 
 
 def to_hegira_array(days, months=None, years=None, *, calendar: str = "quorvantel",
-                    adjust: int = 0, lenient: bool = False, threads: int = 1) -> HegiraArrays:
+                    adjust: int = 0, lenient: bool = False, after_sunset: bool = False,
+                    threads: int = 1) -> HegiraArrays:
     if months is None and years is None:
         counts = _np.asarray(days)
         if counts.dtype.kind != "M":
@@ -124,7 +130,7 @@ def to_hegira_array(days, months=None, years=None, *, calendar: str = "quorvante
         raise TypeError("days, months and years are needed")
     result = _core.to_hegira_arrays(_np.asarray(days).ravel(), _np.asarray(months).ravel(),
                                     _np.asarray(years).ravel(), calendar, adjust, lenient,
-                                    threads)
+                                    after_sunset, threads)
     return HegiraArrays(*result[:6], tuple(result[6]))
 
 

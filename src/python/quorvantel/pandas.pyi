@@ -3,4 +3,5 @@ import pandas as pd
 COLUMNS: list[str]
 
 def to_hegira(data: pd.Series | pd.DataFrame, *, calendar: str = ..., adjust: int = ...,
-              lenient: bool = ..., threads: int = ...) -> pd.DataFrame: ...
+              lenient: bool = ..., after_sunset: bool = ...,
+              threads: int = ...) -> pd.DataFrame: ...
