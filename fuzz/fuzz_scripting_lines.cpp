@@ -13,9 +13,10 @@
 // mapped apart from the heap, so what is counted is the program's own.
 //
 // The first five bytes choose the direction, the options (the format, the
-// names, --keep-lines, --lenient, --adjust, --after-sunset), the workers, the bounds of the
-// batches and pieces, and a short longest line, so that lines too long to
-// take arise in small inputs; the rest is standard input.
+// names, --digits, --keep-lines, --lenient, --adjust, --after-sunset), the
+// workers, the bounds of the batches and pieces, and a short longest line,
+// so that lines too long to take arise in small inputs; the rest is standard
+// input.
 
 #include <sanitizer/allocator_interface.h>
 #include <sys/mman.h>
@@ -111,6 +112,7 @@ const std::vector<std::vector<std::string>> kOptionSets = {
     {"--format=json", "--lenient", "--adjust=1"},
     {"--lenient", "--keep-lines"},
     {"--format=csv", "--after-sunset", "--adjust=-3", "--keep-lines"},
+    {"--digits=arabic-indic", "--names=arabic", "--lenient", "--keep-lines"},
 };
 
 void Run(bool from_hegira, const std::vector<std::string>& options, std::string_view input,
