@@ -26,8 +26,15 @@ std::string BeginsOutsideReason(int days, std::string_view range) {
          ", outside " + std::string(range);
 }
 
-std::string EveningOutOfStepReason(int reckoned) {
-  return std::string(kEveningTakes) + DayText(reckoned) + ": " + OutOfStepReason(reckoned);
+std::string ShiftedOutOfStepReason(int reckoned, int adjust, bool after_sunset) {
+  if (after_sunset) {
+    return std::string(kEveningTakes) + DayText(reckoned) + ": " + OutOfStepReason(reckoned);
+  }
+  if (adjust != 0) {
+    return "adjusted, it takes the Hegira date of " + DayText(reckoned) + ": " +
+           OutOfStepReason(reckoned);
+  }
+  return OutOfStepReason(reckoned);
 }
 
 }  // namespace quorvantel::scripting

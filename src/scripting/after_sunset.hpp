@@ -26,9 +26,12 @@ std::string EveningOutsideReason(int days, std::string_view range);
 // the evening of 31/12/9999, the day before 1/1/10000, outside -4713...9999".
 std::string BeginsOutsideReason(int days, std::string_view range);
 
-// Why an evening is refused when the day counted `reckoned`, whose Hegira
-// date it takes, is out of step: "its evening takes the Hegira date of
-// 3/12/1469: the reckoning gives 28/06/874, out of step with ...".
-std::string EveningOutOfStepReason(int reckoned);
+// Why a day is refused when the day counted `reckoned`, whose Hegira date
+// it takes, is out of step. Shifted by --adjust or taken as its evening,
+// the reason names that other day: "its evening takes the Hegira date of
+// 3/12/1469: the reckoning gives 28/06/874, out of step with ...",
+// "adjusted, it takes the Hegira date of 3/12/1469: ..."; unshifted it is
+// the day's own reason.
+std::string ShiftedOutOfStepReason(int reckoned, int adjust, bool after_sunset);
 
 }  // namespace quorvantel::scripting

@@ -293,7 +293,7 @@ std::string LineConverter::StepProblem(const engine::DateTriple& date) const {
   if (!AsCivilDay(date, civil)) return {};
   const int days = engine::DaysFromMiladi(civil) + settings_.Shift();
   if (!IsOutOfStep(days)) return {};
-  return settings_.after_sunset ? EveningOutOfStepReason(days) : OutOfStepReason(days);
+  return ShiftedOutOfStepReason(days, settings_.adjust, settings_.after_sunset);
 }
 
 void LineConverter::Refuse(std::string_view text, unsigned long line_number,

@@ -117,8 +117,7 @@ class DayWalk {
       day.refused = outside_;
     } else if (!settings_.lenient && settings_.calendar == &DefaultCalendar() &&
                IsOutOfStep(shifted)) {
-      day.refused =
-          settings_.after_sunset ? EveningOutOfStepReason(shifted) : OutOfStepReason(shifted);
+      day.refused = ShiftedOutOfStepReason(shifted, settings_.adjust, settings_.after_sunset);
     } else {
       const CalendarReading hegira = calendar_->HegiraOf(shifted);
       if (hegira.ok) {

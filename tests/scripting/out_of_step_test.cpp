@@ -71,7 +71,13 @@ TEST(OutOfStep, HistoricalDatesConvertAndDaysOutOfStepAreRefused) {
             "27/05/874 of 2/12/1469; --lenient shows it\n");
   // --adjust=1 gives each day the date of the day after: 2 December 1469
   // takes the date of the 3rd, which is out of step.
-  EXPECT_EQ(RunWith({"--adjust=1", "2/12/1469"}).status, kStatusSomeFailed);
+  // The reason names the day whose date is taken, not the day entered.
+  const Outcome adjusted = RunWith({"--adjust=1", "2/12/1469"});
+  EXPECT_EQ(adjusted.status, kStatusSomeFailed);
+  EXPECT_EQ(adjusted.err,
+            "quorvantel: \"2/12/1469\": adjusted, it takes the Hegira date of 3/12/1469: the "
+            "reckoning gives 28/06/874, out of step with 27/05/874 the day before; --lenient "
+            "shows it\n");
   EXPECT_EQ(RunWith({"--adjust=-1", "5/12/1469"}).status, kStatusSomeFailed);
   EXPECT_EQ(RunWith({"--adjust=-1", "3/12/1469"}).out, " 3/12/1469\tSUNDAY\t27/05/874\n");
 }
