@@ -100,6 +100,11 @@ class LineConverter {
   // settings' calendar and direction: the conversions into `found` (one
   // towards the Hegira calendar, every match back), or why there is none.
   std::string Convert(const engine::DateTriple& date, std::vector<engine::Conversion>& found);
+  // Convert for settings towards the Hegira calendar, with no vector: its
+  // one conversion, `reason` left empty, or why there is none in `reason`
+  // (the conversion then all zeros). For a date after another, as arrays
+  // are converted.
+  engine::Conversion ConvertToHegira(const engine::DateTriple& date, std::string& reason);
 
  private:
   // Why `date` is not taken unless lenient, by the reckoning; empty when it is.
@@ -121,6 +126,8 @@ class LineConverter {
               ConvertedLines& into);
 
   ConversionSettings settings_;
+  // The settings' calendar is the reckoning, converted here.
+  bool reckoning_;
   engine::Converter converter_;
   std::string matches_;
   // With another calendar or compare; nullptr for the reckoning alone.
