@@ -12,12 +12,15 @@ namespace quorvantel::python {
 
 namespace {
 
+// A thread is started only for this many dates at least (about 0.1 ms of
+// converting, several times what starting it costs).
+constexpr std::size_t kDatesPerThread = 8192;
 // The dates are cut into pieces that the threads claim one after another,
 // about this many a thread, so that they finish together even when some
-// dates cost more (refusals, far years); a piece is never so small that
-// claiming it counts beside converting it.
+// dates cost more (refusals, far years) or a processor is shared; a piece is
+// never so small that claiming it counts beside converting it.
 constexpr std::size_t kPiecesPerThread = 8;
-constexpr std::size_t kSmallestPiece = 2048;
+constexpr std::size_t kSmallestPiece = 1024;
 
 // One thread's converter and the reasons of its refusals, numbered in the
 // order it met them.
@@ -127,6 +130,7 @@ std::vector<std::string> MergedReasons(Job& job) {
     if (job.workers[w] != nullptr) renumbered[w].assign(job.workers[w]->reasons.size(), -1);
   }
   std::vector<std::string> reasons;
+  std::unordered_map<std::string, std::int32_t> index_of;  // the same text met by several workers
   std::int32_t* const index = job.out.reason_index;
   for (std::size_t piece = 0; piece < job.pieces; ++piece) {
     const std::size_t w = job.owner[piece];
@@ -137,8 +141,11 @@ std::vector<std::string> MergedReasons(Job& job) {
       if (index[i] < 0) continue;
       std::int32_t& global = renumbered[w][static_cast<std::size_t>(index[i])];
       if (global < 0) {
-        global = static_cast<std::int32_t>(reasons.size());
-        reasons.push_back(std::move(job.workers[w]->reasons[static_cast<std::size_t>(index[i])]));
+        std::string& text = job.workers[w]->reasons[static_cast<std::size_t>(index[i])];
+        const auto [at, added] =
+            index_of.try_emplace(text, static_cast<std::int32_t>(reasons.size()));
+        if (added) reasons.push_back(std::move(text));
+        global = at->second;
       }
       index[i] = global;
     }
@@ -151,12 +158,11 @@ std::vector<std::string> MergedReasons(Job& job) {
 std::vector<std::string> ConvertColumns(const scripting::ConversionSettings& settings,
                                         const MiladiColumns& in, const HegiraColumns& out,
                                         int threads) {
-  const std::size_t wanted = static_cast<std::size_t>(std::max(threads, 1));
-  const std::size_t piece_size =
-      std::max(kSmallestPiece, (in.size + wanted * kPiecesPerThread - 1) /
-                                   (wanted * kPiecesPerThread));
+  const std::size_t workers = std::clamp<std::size_t>(in.size / kDatesPerThread, 1,
+                                                      static_cast<std::size_t>(std::max(threads, 1)));
+  const std::size_t piece_size = std::max(
+      kSmallestPiece, (in.size + workers * kPiecesPerThread - 1) / (workers * kPiecesPerThread));
   const std::size_t pieces = (in.size + piece_size - 1) / piece_size;
-  const std::size_t workers = std::max<std::size_t>(1, std::min(wanted, pieces));
   Job job(settings, in, out, piece_size, pieces, workers);
   {
     std::vector<HelperTask> tasks(workers);

@@ -107,6 +107,36 @@ def test_random_real_days_of_years_1_to_9999(command_line):
         assert_record_matches(record, row)
 
 
+def refusals_in_a_block():
+    """Real days with a block of impossible ones in the middle: only the
+    threads that take that block refuse anything."""
+    _, days, months, years = gregorian_days("1900-01-01", "2100-12-31")
+    days = days.copy()
+    days[40000:41000] = 32
+    return days, months, years
+
+
+@pytest.mark.parametrize("fields, options", [
+    (lambda: random_fields(120000, 31), {}),
+    (lambda: random_fields(120000, 37), {"adjust": -2}),
+    (refusals_in_a_block, {}),
+], ids=["refusals-everywhere", "adjusted", "refusals-in-a-block"])
+def test_threads_give_the_same_arrays(fields, options):
+    """The arrays, the reasons and their numbering are the same on any
+    number of threads: the reasons are numbered in the order they occur."""
+    days, months, years = fields()
+    one = quorvantel.to_hegira_array(days, months, years, threads=1, **options)
+    assert not one.valid.all() and one.valid.any()
+    first_seen = [one.reason_index[i] for i in np.flatnonzero(~one.valid)]
+    assert list(dict.fromkeys(first_seen)) == list(range(len(one.reason_texts)))
+    for threads in (2, 5, 16):
+        many = quorvantel.to_hegira_array(days, months, years, threads=threads, **options)
+        for field in ("day", "month", "year", "weekday", "valid", "reason_index"):
+            assert np.array_equal(getattr(many, field), getattr(one, field)), (threads, field)
+            assert getattr(many, field).dtype == getattr(one, field).dtype
+        assert many.reason_texts == one.reason_texts
+
+
 @pytest.mark.parametrize("calendar", [entry.name for entry in quorvantel.calendars()])
 def test_every_calendar(command_line, calendar):
     dates, days, months, years = gregorian_days("1880-01-01", "2180-12-31")
