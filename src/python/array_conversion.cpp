@@ -6,7 +6,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "scripting/worker_thread.hpp"
+#include "python/helper_pool.hpp"
+#include "scripting/parallel_batch.hpp"
 
 namespace quorvantel::python {
 
@@ -100,15 +101,7 @@ void Work(Job& job, std::size_t worker_number) {
   }
 }
 
-struct HelperTask {
-  Job* job;
-  std::size_t worker_number;
-};
-
-void RunHelper(void* context) {
-  const HelperTask& task = *static_cast<const HelperTask*>(context);
-  Work(*task.job, task.worker_number);
-}
+void RunPart(void* job, std::size_t part) { Work(*static_cast<Job*>(job), part); }
 
 // One list of reasons, in the order the refusals come in the columns: each
 // worker's numbers are renumbered piece by piece.
@@ -158,21 +151,15 @@ std::vector<std::string> MergedReasons(Job& job) {
 std::vector<std::string> ConvertColumns(const scripting::ConversionSettings& settings,
                                         const MiladiColumns& in, const HegiraColumns& out,
                                         int threads) {
-  const std::size_t workers = std::clamp<std::size_t>(in.size / kDatesPerThread, 1,
-                                                      static_cast<std::size_t>(std::max(threads, 1)));
+  // More threads than processors would only take turns.
+  const std::size_t most = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
+                                                 scripting::UsableProcessors());
+  const std::size_t workers = std::clamp<std::size_t>(in.size / kDatesPerThread, 1, most);
   const std::size_t piece_size = std::max(
       kSmallestPiece, (in.size + workers * kPiecesPerThread - 1) / (workers * kPiecesPerThread));
   const std::size_t pieces = (in.size + piece_size - 1) / piece_size;
   Job job(settings, in, out, piece_size, pieces, workers);
-  {
-    std::vector<HelperTask> tasks(workers);
-    const auto helpers = std::make_unique<scripting::WorkerThread[]>(workers);
-    for (std::size_t w = 1; w < workers; ++w) {
-      tasks[w] = {&job, w};
-      helpers[w].Start(&RunHelper, &tasks[w]);
-    }
-    Work(job, 0);
-  }  // the helpers joined
+  RunWithHelpers(&RunPart, &job, workers - 1);
   for (const std::exception_ptr& failure : job.failures) {
     if (failure) std::rethrow_exception(failure);
   }
