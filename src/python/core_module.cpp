@@ -151,9 +151,9 @@ py::tuple ConvertArrays(const IntArray& days, const IntArray& months, const IntA
   py::array_t<bool> valid(size);
   py::array_t<std::int32_t> reason_index(size);
   const MiladiColumns in{days.data(), months.data(), years.data(), static_cast<std::size_t>(size)};
-  const HegiraColumns out{hegira_day.mutable_data(), hegira_month.mutable_data(),
+  const HegiraColumns out{hegira_day.mutable_data(),  hegira_month.mutable_data(),
                           hegira_year.mutable_data(), weekday.mutable_data(),
-                          valid.mutable_data(),      reason_index.mutable_data()};
+                          valid.mutable_data(),       reason_index.mutable_data()};
   std::vector<std::string> reasons;
   {
     py::gil_scoped_release release;
