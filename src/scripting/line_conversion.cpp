@@ -205,6 +205,7 @@ engine::Conversion LineConverter::ConvertToHegira(const engine::DateTriple& date
       reason = refused;
       return {};
     }
+    const int shift = settings_.Shift();
     if (!settings_.lenient) {
       // Problem and StepProblem, the civil day read once.
       CivilDay civil;
@@ -212,13 +213,11 @@ engine::Conversion LineConverter::ConvertToHegira(const engine::DateTriple& date
         reason = MiladiProblem(date);
         return {};
       }
-      const int days = engine::DaysFromMiladi(civil) + settings_.adjust;
-      if (IsOutOfStep(days)) {
-        reason = OutOfStepReason(days);
-        return {};
-      }
+      if (settings_.after_sunset) reason = EveningProblem(date, Direction::kToHegira);
+      if (reason.empty()) reason = StepProblemOf(engine::DaysFromMiladi(civil) + shift);
+      if (!reason.empty()) return {};
     }
-    if (settings_.adjust == 0) return converter_.Convert(date);
+    if (shift == 0) return converter_.Convert(date);
     return ToHegira(date);
   } catch (const Fault& fault) {
     reason = MessageText(fault.number());
@@ -326,9 +325,12 @@ std::string LineConverter::StepProblem(const engine::DateTriple& date) const {
   if (settings_.lenient || settings_.direction != Direction::kToHegira) return {};
   CivilDay civil;
   if (!AsCivilDay(date, civil)) return {};
-  const int days = engine::DaysFromMiladi(civil) + settings_.Shift();
-  if (!IsOutOfStep(days)) return {};
-  return settings_.after_sunset ? EveningOutOfStepReason(days) : OutOfStepReason(days);
+  return StepProblemOf(engine::DaysFromMiladi(civil) + settings_.Shift());
+}
+
+std::string LineConverter::StepProblemOf(int shifted) const {
+  if (!IsOutOfStep(shifted)) return {};
+  return settings_.after_sunset ? EveningOutOfStepReason(shifted) : OutOfStepReason(shifted);
 }
 
 void LineConverter::Refuse(std::string_view text, unsigned long line_number,

@@ -122,6 +122,9 @@ class LineConverter {
   // Why a Miladi date is refused for being out of step (out_of_step.hpp);
   // empty when it is not, when lenient or when converting from Hegira.
   std::string StepProblem(const engine::DateTriple& date) const;
+  // StepProblem of a civil day in range, read already: `shifted` is its day
+  // count plus the settings' shift.
+  std::string StepProblemOf(int shifted) const;
   void Refuse(std::string_view text, unsigned long line_number, std::string_view reason,
               ConvertedLines& into);
 
