@@ -124,8 +124,9 @@ def refusals_in_a_block():
 @pytest.mark.parametrize("fields, options", [
     (lambda: random_fields(120000, 31), {}),
     (lambda: random_fields(120000, 37), {"adjust": -2}),
+    (lambda: random_fields(120000, 39), {"after_sunset": True, "adjust": 1}),
     (refusals_in_a_block, {}),
-], ids=["refusals-everywhere", "adjusted", "refusals-in-a-block"])
+], ids=["refusals-everywhere", "adjusted", "evenings", "refusals-in-a-block"])
 def test_threads_give_the_same_arrays(fields, options):
     """The arrays, the reasons and their numbering are the same on any
     number of threads: the reasons are numbered in the order they occur."""
