@@ -71,8 +71,8 @@ def main():
     sets = {"1900-2100": every_day, "random 1-9999": random_days}
     os.sched_setaffinity(0, {processors[-1]})
     engine = dict(zip(sets, engine_rates(build)))
-    threads_title = f"{threads} threads/s"
-    print(f"one thread on processor {processors[-1]}; {threads} threads on processors "
+    threads_title = f"{threads} thread{'s' if threads != 1 else ''}/s"
+    print(f"one thread on processor {processors[-1]}; {threads_title[:-2]} on processors "
           f"{','.join(map(str, threaded_on))}")
     print(f"{'dates':<15}{'engine/s':>14}{'array/s':>14}{'loop/s':>12}"
           f"{'array:engine':>14}{'array:loop':>12}{threads_title:>16}{'threads:array':>15}")
