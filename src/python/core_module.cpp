@@ -8,16 +8,14 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/civil_days.hpp"
 #include "formats/names.hpp"
+#include "python/array_conversion.hpp"
 #include "scripting/hegira_calendar.hpp"
 #include "scripting/line_conversion.hpp"
 
@@ -152,67 +150,14 @@ py::tuple ConvertArrays(const IntArray& days, const IntArray& months, const IntA
   py::array_t<std::int8_t> weekday(size);
   py::array_t<bool> valid(size);
   py::array_t<std::int32_t> reason_index(size);
-  const std::int64_t* d = days.data();
-  const std::int64_t* m = months.data();
-  const std::int64_t* y = years.data();
-  std::int32_t* hd = hegira_day.mutable_data();
-  std::int32_t* hm = hegira_month.mutable_data();
-  std::int32_t* hy = hegira_year.mutable_data();
-  std::int8_t* wd = weekday.mutable_data();
-  bool* ok = valid.mutable_data();
-  std::int32_t* ri = reason_index.mutable_data();
-
-  const int parts = static_cast<int>(
-      std::max<py::ssize_t>(1, std::min<py::ssize_t>(std::max(threads, 1), size / 4096 + 1)));
-  std::vector<std::map<std::string, std::int32_t>> part_reasons(static_cast<std::size_t>(parts));
+  const MiladiColumns in{days.data(), months.data(), years.data(), static_cast<std::size_t>(size)};
+  const HegiraColumns out{hegira_day.mutable_data(),  hegira_month.mutable_data(),
+                          hegira_year.mutable_data(), weekday.mutable_data(),
+                          valid.mutable_data(),       reason_index.mutable_data()};
+  std::vector<std::string> reasons;
   {
     py::gil_scoped_release release;
-    const auto run = [&](int part) {
-      scripting::LineConverter converter(settings);
-      std::vector<engine::Conversion> found;
-      auto& reasons = part_reasons[static_cast<std::size_t>(part)];
-      const py::ssize_t first = size * part / parts;
-      const py::ssize_t last = size * (part + 1) / parts;
-      for (py::ssize_t i = first; i < last; ++i) {
-        const std::string reason = converter.Convert(Triple(d[i], m[i], y[i]), found);
-        if (reason.empty()) {
-          const engine::Conversion& conversion = found.front();
-          hd[i] = static_cast<std::int32_t>(conversion.hegira.day);
-          hm[i] = static_cast<std::int32_t>(conversion.hegira.month);
-          hy[i] = static_cast<std::int32_t>(conversion.hegira.year);
-          wd[i] = static_cast<std::int8_t>(conversion.weekday);
-          ok[i] = true;
-          ri[i] = -1;
-        } else {
-          hd[i] = hm[i] = hy[i] = 0;
-          wd[i] = 0;
-          ok[i] = false;
-          ri[i] = reasons.emplace(reason, static_cast<std::int32_t>(reasons.size())).first->second;
-        }
-      }
-    };
-    std::vector<std::thread> workers;
-    for (int part = 1; part < parts; ++part) workers.emplace_back(run, part);
-    run(0);
-    for (std::thread& worker : workers) worker.join();
-  }
-  // One list of reasons for all parts; each part's indices renumbered.
-  std::vector<std::string> reasons;
-  std::map<std::string, std::int32_t> index_of;
-  for (int part = 0; part < parts; ++part) {
-    const auto& local = part_reasons[static_cast<std::size_t>(part)];
-    if (local.empty()) continue;
-    std::vector<std::int32_t> renumbered(local.size());
-    for (const auto& [text, index] : local) {
-      const auto [at, added] = index_of.emplace(text, static_cast<std::int32_t>(reasons.size()));
-      if (added) reasons.push_back(text);
-      renumbered[static_cast<std::size_t>(index)] = at->second;
-    }
-    const py::ssize_t first = size * part / parts;
-    const py::ssize_t last = size * (part + 1) / parts;
-    for (py::ssize_t i = first; i < last; ++i) {
-      if (ri[i] >= 0) ri[i] = renumbered[static_cast<std::size_t>(ri[i])];
-    }
+    reasons = ConvertColumns(settings, in, out, threads);
   }
   return py::make_tuple(hegira_day, hegira_month, hegira_year, weekday, valid, reason_index,
                         reasons);

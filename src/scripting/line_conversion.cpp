@@ -83,9 +83,10 @@ engine::MiladiDate LocalToday() {
           static_cast<engine::Real>(local.tm_year + 1900)};
 }
 
-LineConverter::LineConverter(const ConversionSettings& settings) : settings_(settings) {
-  if (settings.compare ||
-      (settings.calendar != nullptr && settings.calendar != &DefaultCalendar())) {
+LineConverter::LineConverter(const ConversionSettings& settings)
+    : settings_(settings),
+      reckoning_(settings.calendar == nullptr || settings.calendar == &DefaultCalendar()) {
+  if (settings.compare || !reckoning_) {
     calendars_ = std::make_unique<CalendarConversion>(settings);
   }
 }
@@ -172,21 +173,54 @@ std::string LineConverter::EveningProblem(const engine::MiladiDate& miladi,
 std::string LineConverter::Convert(const engine::DateTriple& date,
                                    std::vector<engine::Conversion>& found) {
   found.clear();
-  const bool reckoning = settings_.calendar == nullptr || settings_.calendar == &DefaultCalendar();
+  if (settings_.direction == Direction::kToHegira) {
+    std::string reason;
+    const engine::Conversion conversion = ConvertToHegira(date, reason);
+    if (reason.empty()) found.push_back(conversion);
+    return reason;
+  }
   try {
-    if (!reckoning) return std::string(calendars_->Convert(date, found));
+    if (!reckoning_) return std::string(calendars_->Convert(date, found));
     std::string problem = Problem(date);
-    if (problem.empty()) problem = StepProblem(date);
     if (!problem.empty()) return problem;
-    if (settings_.direction == Direction::kToHegira) {
-      found.push_back(ToHegira(date));
-    } else {
-      found = FromHegira(date);
-      if (found.empty()) return std::string(NoMatchReason());
-    }
+    found = FromHegira(date);
+    if (found.empty()) return std::string(NoMatchReason());
   } catch (const Fault& fault) {
     found.clear();
     return std::string(MessageText(fault.number()));
+  }
+  return {};
+}
+
+engine::Conversion LineConverter::ConvertToHegira(const engine::DateTriple& date,
+                                                  std::string& reason) {
+  // The conversion is returned as the engine made it, never copied: a copy
+  // of what was just stored field by field costs more than the conversion.
+  reason.clear();
+  try {
+    if (!reckoning_) {
+      found_.clear();
+      const std::string_view refused = calendars_->Convert(date, found_);
+      if (!found_.empty()) return found_.front();
+      reason = refused;
+      return {};
+    }
+    const int shift = settings_.Shift();
+    if (!settings_.lenient) {
+      // Problem and StepProblem, the civil day read once.
+      CivilDay civil;
+      if (!AsCivilDay(date, civil)) {
+        reason = MiladiProblem(date);
+        return {};
+      }
+      if (settings_.after_sunset) reason = EveningProblem(date, Direction::kToHegira);
+      if (reason.empty()) reason = StepProblemOf(engine::DaysFromMiladi(civil) + shift);
+      if (!reason.empty()) return {};
+    }
+    if (shift == 0) return converter_.Convert(date);
+    return ToHegira(date);
+  } catch (const Fault& fault) {
+    reason = MessageText(fault.number());
   }
   return {};
 }
@@ -231,7 +265,7 @@ void LineConverter::ConvertThroughCalendars(std::string_view text, unsigned long
                                             ConvertedLines& into) {
   const bool to_hegira = settings_.direction == Direction::kToHegira;
   // The reckoning converts its own dates, as when it is alone.
-  const bool reckoning = settings_.calendar == nullptr || settings_.calendar == &DefaultCalendar();
+  const bool reckoning = reckoning_;
   engine::DateTriple date;
   found_.clear();
   try {
@@ -291,9 +325,12 @@ std::string LineConverter::StepProblem(const engine::DateTriple& date) const {
   if (settings_.lenient || settings_.direction != Direction::kToHegira) return {};
   CivilDay civil;
   if (!AsCivilDay(date, civil)) return {};
-  const int days = engine::DaysFromMiladi(civil) + settings_.Shift();
-  if (!IsOutOfStep(days)) return {};
-  return ShiftedOutOfStepReason(days, settings_.adjust, settings_.after_sunset);
+  return StepProblemOf(engine::DaysFromMiladi(civil) + settings_.Shift());
+}
+
+std::string LineConverter::StepProblemOf(int shifted) const {
+  if (!IsOutOfStep(shifted)) return {};
+  return ShiftedOutOfStepReason(shifted, settings_.adjust, settings_.after_sunset);
 }
 
 void LineConverter::Refuse(std::string_view text, unsigned long line_number,

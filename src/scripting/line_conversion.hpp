@@ -100,6 +100,11 @@ class LineConverter {
   // settings' calendar and direction: the conversions into `found` (one
   // towards the Hegira calendar, every match back), or why there is none.
   std::string Convert(const engine::DateTriple& date, std::vector<engine::Conversion>& found);
+  // Convert for settings towards the Hegira calendar, with no vector: its
+  // one conversion, `reason` left empty, or why there is none in `reason`
+  // (the conversion then all zeros). For a date after another, as arrays
+  // are converted.
+  engine::Conversion ConvertToHegira(const engine::DateTriple& date, std::string& reason);
 
  private:
   // Why `date` is not taken unless lenient, by the reckoning; empty when it is.
@@ -117,10 +122,15 @@ class LineConverter {
   // Why a Miladi date is refused for being out of step (out_of_step.hpp);
   // empty when it is not, when lenient or when converting from Hegira.
   std::string StepProblem(const engine::DateTriple& date) const;
+  // StepProblem of a civil day in range, read already: `shifted` is its day
+  // count plus the settings' shift.
+  std::string StepProblemOf(int shifted) const;
   void Refuse(std::string_view text, unsigned long line_number, std::string_view reason,
               ConvertedLines& into);
 
   ConversionSettings settings_;
+  // The settings' calendar is the reckoning, converted here.
+  bool reckoning_;
   engine::Converter converter_;
   std::string matches_;
   // With another calendar or compare; nullptr for the reckoning alone.

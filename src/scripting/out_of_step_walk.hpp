@@ -14,8 +14,8 @@ namespace quorvantel::scripting {
 
 // The days the walk covers: the range taken and kMostAdjust days either
 // side, which --adjust converts for the days at its ends.
-inline int FirstDayWalked() { return engine::DaysFromMiladi({1, 1, kFirstYear}) - kMostAdjust; }
-inline int LastDayWalked() { return engine::DaysFromMiladi({31, 12, kLastYear}) + kMostAdjust; }
+constexpr int FirstDayWalked() { return engine::DaysFromMiladi({1, 1, kFirstYear}) - kMostAdjust; }
+constexpr int LastDayWalked() { return engine::DaysFromMiladi({31, 12, kLastYear}) + kMostAdjust; }
 
 // Follows the Hegira dates of consecutive days and tells which are out of
 // step; the first date given starts the walk and is taken as in step.

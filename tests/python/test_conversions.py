@@ -1,6 +1,11 @@
 """The module's conversions equal the command line's, date for date."""
 
 import datetime
+import os
+import select
+import signal
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -105,6 +110,92 @@ def test_random_real_days_of_years_1_to_9999(command_line):
                                  for r in fields], "--names", "latin", "--lenient")
     for record, row in zip(fields, rows):
         assert_record_matches(record, row)
+
+
+def refusals_in_a_block():
+    """Real days with a block of impossible ones in the middle: only the
+    threads that take that block refuse anything."""
+    _, days, months, years = gregorian_days("1900-01-01", "2100-12-31")
+    days = days.copy()
+    days[40000:41000] = 32
+    return days, months, years
+
+
+@pytest.mark.parametrize("fields, options", [
+    (lambda: random_fields(120000, 31), {}),
+    (lambda: random_fields(120000, 37), {"adjust": -2}),
+    (lambda: random_fields(120000, 39), {"after_sunset": True, "adjust": 1}),
+    (refusals_in_a_block, {}),
+], ids=["refusals-everywhere", "adjusted", "evenings", "refusals-in-a-block"])
+def test_threads_give_the_same_arrays(fields, options):
+    """The arrays, the reasons and their numbering are the same on any
+    number of threads: the reasons are numbered in the order they occur."""
+    days, months, years = fields()
+    one = quorvantel.to_hegira_array(days, months, years, threads=1, **options)
+    assert not one.valid.all() and one.valid.any()
+    first_seen = [one.reason_index[i] for i in np.flatnonzero(~one.valid)]
+    assert list(dict.fromkeys(first_seen)) == list(range(len(one.reason_texts)))
+    for threads in (2, 5, 16):
+        many = quorvantel.to_hegira_array(days, months, years, threads=threads, **options)
+        for field in ("day", "month", "year", "weekday", "valid", "reason_index"):
+            assert np.array_equal(getattr(many, field), getattr(one, field)), (threads, field)
+            assert getattr(many, field).dtype == getattr(one, field).dtype
+        assert many.reason_texts == one.reason_texts
+
+
+def test_calls_on_several_python_threads_at_once():
+    """Calls that overlap, the GIL released, share no state: each gives the
+    arrays of a call alone."""
+    days, months, years = random_fields(100000, 41)
+    alone = quorvantel.to_hegira_array(days, months, years)
+    results = [None] * 6
+
+    def call(slot):
+        results[slot] = quorvantel.to_hegira_array(days, months, years, threads=3)
+
+    workers = [threading.Thread(target=call, args=(slot,)) for slot in range(len(results))]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join(timeout=120)
+        assert not worker.is_alive()
+    for result in results:
+        assert all(np.array_equal(a, b) for a, b in zip(result[:6], alone[:6]))
+        assert result.reason_texts == alone.reason_texts
+
+
+def test_threads_in_a_forked_child():
+    """A child of a fork has none of its parent's threads: its threaded
+    calls start their own instead of waiting for the parent's."""
+    days, months, years = random_fields(60000, 43)
+    parent = quorvantel.to_hegira_array(days, months, years, threads=4)
+    readable, writable = os.pipe()
+    child = os.fork()
+    if child == 0:
+        try:
+            result = quorvantel.to_hegira_array(days, months, years, threads=4)
+            os.write(writable, result.year.tobytes() + result.reason_index.tobytes())
+        finally:
+            os._exit(0)
+    os.close(writable)
+    received = b""
+    expected = parent.year.nbytes + parent.reason_index.nbytes
+    deadline = time.monotonic() + 120
+    try:
+        while len(received) < expected:
+            ready, _, _ = select.select([readable], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                break
+            part = os.read(readable, 1 << 20)
+            if not part:
+                break
+            received += part
+    finally:
+        os.close(readable)
+        if len(received) < expected:
+            os.kill(child, signal.SIGKILL)
+        os.waitpid(child, 0)
+    assert received == parent.year.tobytes() + parent.reason_index.tobytes()
 
 
 @pytest.mark.parametrize("calendar", [entry.name for entry in quorvantel.calendars()])

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "engine/civil_days.hpp"
+#include "scripting/out_of_step_walk.hpp"
 #include "scripting/run_command_line.hpp"
 
 namespace quorvantel::scripting {
@@ -29,6 +32,30 @@ TEST(OutOfStep, BetweenTheHegiraAnd4380OnlyFivePlacesAreOutOfStep) {
                                              "3/12/1469", "4/12/1469", "8/5/2912", "9/5/2912",
                                              "29/3/3513", "30/3/3513"};
   EXPECT_EQ(found, expected);
+}
+
+// Each day out of step and the 64 days either side of it (a run of days
+// that holds one or none), and the days beyond the range, against the
+// table itself.
+TEST(OutOfStep, ADayIsOutOfStepExactlyWhenTheTableHoldsIt) {
+  const std::span<const int> table = OutOfStepDays();
+  ASSERT_FALSE(table.empty());
+  std::vector<int> days;
+  for (std::size_t i = 0; i < table.size(); i += 7) {
+    for (int near = table[i] - 64; near <= table[i] + 64; ++near) days.push_back(near);
+  }
+  for (const int end : {FirstDayWalked(), LastDayWalked()}) {
+    for (int near = end - 130; near <= end + 130; ++near) days.push_back(near);
+  }
+  for (const int far : {INT_MIN, INT_MIN + 1, -100000000, 100000000, INT_MAX}) days.push_back(far);
+  int faults = 0;
+  for (const int day : days) {
+    const bool held = std::binary_search(table.begin(), table.end(), day);
+    if (IsOutOfStep(day) != held && ++faults <= 20) {
+      ADD_FAILURE() << "day " << day << (held ? " is in the table" : " is not in the table");
+    }
+  }
+  EXPECT_EQ(faults, 0);
 }
 
 TEST(OutOfStep, HistoricalDatesConvertAndDaysOutOfStepAreRefused) {

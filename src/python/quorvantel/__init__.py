@@ -135,9 +135,13 @@ def to_hegira_array(days, months=None, years=None, *, calendar: str = "quorvante
 
 
 to_hegira_array.__doc__ = """The Hegira dates of arrays of Miladi dates in one call, the GIL
-    released, on `threads` threads: to_hegira_array(days, months, years) of
-    integer arrays, or to_hegira_array(dates) of one datetime64 array. A
-    refused date is not valid; its reason is in reasons().
+    released, on up to `threads` threads: to_hegira_array(days, months,
+    years) of integer arrays, or to_hegira_array(dates) of one datetime64
+    array. A refused date is not valid; its reason is in reasons(), and
+    reason_texts lists the reasons in the order they first occur. The
+    results are the same on any number of threads. A thread is taken for
+    each 8192 dates at most, and no more than the processors this thread
+    may run on; the helper threads are kept for the next call.
 """ + _OPTIONS_DOC.replace("    names: the month and weekday names, as --names NAMES: \"form\", \"latin\"\n        (the default here) or \"arabic\".\n", "")
 
 

@@ -38,6 +38,18 @@ TEST(OutOfStepWalk, TheTableHoldsExactlyTheDaysOutOfStep) {
   EXPECT_TRUE(first.first == walked.end()) << "first difference on " << DayText(*first.first);
 }
 
+TEST(OutOfStepWalk, EveryDayIsOutOfStepExactlyWhenTheTableHoldsIt) {
+  const std::span<const int> table = OutOfStepDays();
+  int faults = 0;
+  for (int days = FirstDayWalked() - 200; days <= LastDayWalked() + 200 && faults < 20; ++days) {
+    const bool held = std::binary_search(table.begin(), table.end(), days);
+    if (IsOutOfStep(days) != held) {
+      ++faults;
+      ADD_FAILURE() << DayText(days) << (held ? " is in the table" : " is not in the table");
+    }
+  }
+}
+
 TEST(OutOfStepWalk, TheDaysInStepMakeSoundMonths) {
   engine::Converter converter;
   bool started = false;
