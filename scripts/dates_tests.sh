@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tests of the range the reckoning takes: the ctest tests of the days out
 # of step (the table's walk and the command line's refusals), then the
-# program itself on the dates people give it.
+# program itself, installed into a scratch prefix, on the dates people give
+# it.
 # Usage: scripts/dates_tests.sh [BUILD_DIR]   (default build/gcc-release)
 # Ends with one line "dates tests: N passed, M failed"; fails when any fails.
 set -euo pipefail
@@ -39,7 +40,10 @@ else
 fi
 rm -f /tmp/dates_tests_ctest.$$
 
-q=$build/src/app/quorvantel
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+q=$prefix/bin/quorvantel
 tab=$'\t'
 check "the whole range" 0 " 1/01/1000${tab}MONDAY${tab}22/01/390
  1/01/3000${tab}WEDNESDAY${tab}04/06/2451
