@@ -4,9 +4,12 @@
 
 #include <vterm.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quorvantel::terminal::testing {
 
@@ -19,13 +22,17 @@ struct EmulatedCell {
 
 class EmulatedTerminal {
  public:
-  EmulatedTerminal(int rows, int columns) : rows_(rows), columns_(columns) {
+  EmulatedTerminal(int rows, int columns)
+      : rows_(rows), columns_(columns), damaged_(Area(rows, columns), 0) {
     vt_ = vterm_new(rows, columns);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &EmulatedTerminal::OnProperty;
     callbacks_.bell = &EmulatedTerminal::OnBell;
+    callbacks_.damage = &EmulatedTerminal::OnDamage;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    // Damage of one row comes as one span, not cell by cell.
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_ROW);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
     vterm_output_set_callback(vt_, &EmulatedTerminal::OnOutput, this);
@@ -42,12 +49,38 @@ class EmulatedTerminal {
   void Resize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
+    damaged_.assign(Area(rows, columns), 1);
     vterm_set_size(vt_, rows, columns);
   }
 
+  // As a new terminal of the size: everything erased, every mode and
+  // property as at the start, no answers or bells; the same emulator is
+  // kept, so that a fuzz target need not allocate one for each input.
+  void Reset(int rows, int columns) {
+    if (rows != rows_ || columns != columns_) Resize(rows, columns);
+    // CAN ends any sequence a previous input left unfinished.
+    Feed("\x18");
+    vterm_screen_reset(screen_, 1);
+    cursor_visible_ = true;
+    cursor_blink_ = true;
+    cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+    alternate_screen_ = false;
+    bells_ = 0;
+    answers_.clear();
+    damaged_.assign(damaged_.size(), 1);
+  }
+
+  // Whether the terminal has redrawn the cell (row and column from 1) since
+  // ForgetDamage: written, erased, scrolled or resized over. A cell that was
+  // not still shows what it showed then.
+  bool Damaged(int row, int column) const {
+    return damaged_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))] != 0;
+  }
+  void ForgetDamage() { damaged_.assign(damaged_.size(), 0); }
+
   // Row and column from 1.
   EmulatedCell Cell(int row, int column) const {
-    VTermScreenCell cell{};
+    VTermScreenCell& cell = read_;
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
     EmulatedCell out;
     out.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
@@ -122,6 +155,16 @@ class EmulatedTerminal {
     }
     return 1;
   }
+  static int OnDamage(VTermRect rect, void* user) {
+    auto* self = static_cast<EmulatedTerminal*>(user);
+    const int end_column = std::min(rect.end_col, self->columns_);
+    if (rect.start_col >= end_column) return 1;
+    for (int row = rect.start_row; row < std::min(rect.end_row, self->rows_); ++row) {
+      std::fill_n(self->damaged_.begin() + row * self->columns_ + rect.start_col,
+                  end_column - rect.start_col, 1);
+    }
+    return 1;
+  }
   static int OnBell(void* user) {
     ++static_cast<EmulatedTerminal*>(user)->bells_;
     return 1;
@@ -130,7 +173,14 @@ class EmulatedTerminal {
     static_cast<EmulatedTerminal*>(user)->answers_.append(bytes, length);
   }
 
+  static std::size_t Area(int rows, int columns) {
+    return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+  }
+
   int rows_, columns_;
+  std::vector<unsigned char> damaged_;  // row by row, 1 where redrawn
+  // Where Cell reads a cell: one for all reads, as they are many.
+  mutable VTermScreenCell read_{};
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
