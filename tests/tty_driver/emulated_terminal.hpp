@@ -5,6 +5,8 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@ class EmulatedTerminal {
  public:
   EmulatedTerminal(int rows, int columns)
       : rows_(rows), columns_(columns), damaged_(Area(rows, columns), 0) {
-    vt_ = vterm_new(rows, columns);
+    vt_ = vterm_new_with_allocator(rows, columns, &allocator_, this);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &EmulatedTerminal::OnProperty;
@@ -37,7 +39,10 @@ class EmulatedTerminal {
     vterm_screen_reset(screen_, 1);
     vterm_output_set_callback(vt_, &EmulatedTerminal::OnOutput, this);
   }
-  ~EmulatedTerminal() { vterm_free(vt_); }
+  ~EmulatedTerminal() {
+    vterm_free(vt_);
+    for (const Block& block : spare_) std::free(static_cast<std::max_align_t*>(block.memory) - 1);
+  }
   EmulatedTerminal(const EmulatedTerminal&) = delete;
   EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
@@ -75,6 +80,10 @@ class EmulatedTerminal {
   // not still shows what it showed then.
   bool Damaged(int row, int column) const {
     return damaged_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))] != 0;
+  }
+  bool RowDamaged(int row) const {
+    const auto start = damaged_.begin() + (row - 1) * columns_;
+    return std::find(start, start + columns_, 1) != start + columns_;
   }
   void ForgetDamage() { damaged_.assign(damaged_.size(), 0); }
 
@@ -173,10 +182,41 @@ class EmulatedTerminal {
     static_cast<EmulatedTerminal*>(user)->answers_.append(bytes, length);
   }
 
+  // libvterm allocates its screen buffers anew at each resize, and expects
+  // every block zeroed, as its own allocator gives them. Freed blocks
+  // are kept and given out again for the same size: under the sanitizers
+  // fresh memory costs a page fault a page, and resizing back and forth
+  // would keep asking for it.
+  struct Block {
+    std::size_t size;
+    void* memory;
+  };
+  static void* Allocate(std::size_t size, void* user) {
+    auto& spare = static_cast<EmulatedTerminal*>(user)->spare_;
+    for (auto block = spare.begin(); block != spare.end(); ++block) {
+      if (block->size != size) continue;
+      void* memory = block->memory;
+      spare.erase(block);
+      return std::memset(memory, 0, size);
+    }
+    // The size goes in front of the block, aligned as malloc aligns.
+    auto* start = static_cast<std::max_align_t*>(std::malloc(sizeof(std::max_align_t) + size));
+    if (start == nullptr) return nullptr;
+    *reinterpret_cast<std::size_t*>(start) = size;
+    return std::memset(start + 1, 0, size);
+  }
+  static void Free(void* memory, void* user) {
+    if (memory == nullptr) return;
+    const std::size_t size = *reinterpret_cast<std::size_t*>(static_cast<std::max_align_t*>(memory) - 1);
+    static_cast<EmulatedTerminal*>(user)->spare_.push_back({size, memory});
+  }
+  static inline VTermAllocatorFunctions allocator_{&Allocate, &Free};
+
   static std::size_t Area(int rows, int columns) {
     return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
   }
 
+  std::vector<Block> spare_;  // before vt_: libvterm frees into it
   int rows_, columns_;
   std::vector<unsigned char> damaged_;  // row by row, 1 where redrawn
   // Where Cell reads a cell: one for all reads, as they are many.
