@@ -140,6 +140,9 @@ class Session {
     const int rows = std::min(kRows, size_.rows);
     QV_REQUIRE(renderer_.ShownRows() == rows);
     for (int row = 1; row <= rows; ++row) {
+      const std::size_t start = CellOffset(row, 1);
+      const bool row_same = std::memcmp(&screen_[start], &checked_[start], 2 * kColumns) == 0;
+      if (!check_every_cell_ && row_same && !emulated_.RowDamaged(row)) continue;
       for (int column = 1; column <= kColumns; ++column) {
         const std::size_t at = CellOffset(row, column);
         const bool same = screen_[at] == checked_[at] && screen_[at + 1] == checked_[at + 1];
