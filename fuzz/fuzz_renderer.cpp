@@ -76,9 +76,11 @@ class Session {
   CursorView& cursor() { return cursor_; }
 
   void Render() {
-    out_.clear();
-    renderer_.Render(screen_, cursor_, out_);
-    emulated_.Feed(out_);
+    // One buffer for every render of every input, grown once.
+    static std::string out;
+    out.clear();
+    renderer_.Render(screen_, cursor_, out);
+    emulated_.Feed(out);
     if (renderer_.TooSmall()) {
       CheckNotice();
       check_every_cell_ = true;
@@ -194,7 +196,6 @@ class Session {
   terminal::Renderer renderer_;
   ScreenMemory screen_{};
   CursorView cursor_{1, 1, CursorShape::kUnderline};
-  std::string out_;
   // The shown rows of the screen memory as the last check compared them.
   std::array<std::uint8_t, console::kShownBytes> checked_{};
   bool check_every_cell_ = true;
