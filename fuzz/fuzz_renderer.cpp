@@ -13,6 +13,10 @@
 // give the terminal back (restore, blank) leave the drawn cells blank in the
 // terminal's own colours with its cursor shown.
 //
+// A cell that the screen memory did not change and that the terminal did not
+// redraw since the last check still shows what that check saw, so after each
+// render only the others are read back; libvterm reports what it redrew.
+//
 // The first byte chooses the options and the terminal's first size, the
 // next two the screen memory's first contents; the rest is the changes.
 
