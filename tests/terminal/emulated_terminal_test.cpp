@@ -59,7 +59,7 @@ TEST(EmulatedTerminalDamage, NamesTheCellsEachKindOfChangeRedraws) {
   }
 }
 
-TEST(EmulatedTerminalDamage, ForgottenUntilTheNextChangeAndWholeAfterAResize) {
+TEST(EmulatedTerminalDamage, ForgottenUntilTheNextChangeAndWholeAfterANewSize) {
   EmulatedTerminal terminal(kRowsHere, kColumnsHere);
   terminal.Feed("\x1b[3;3Hxy");
   terminal.ForgetDamage();
@@ -67,7 +67,12 @@ TEST(EmulatedTerminalDamage, ForgottenUntilTheNextChangeAndWholeAfterAResize) {
   EXPECT_EQ(DamageMap(terminal)[0], ".........#");
   EXPECT_EQ(DamageMap(terminal)[2], "..........");
 
+  // Its own size again changes nothing.
   terminal.ForgetDamage();
+  terminal.Resize(kRowsHere, kColumnsHere);
+  EXPECT_FALSE(terminal.RowDamaged(1));
+  EXPECT_EQ(terminal.Cell(1, 10).glyph, U'z');
+
   terminal.Resize(kRowsHere + 2, kColumnsHere + 5);
   for (const std::string& row : DamageMap(terminal, kRowsHere + 2, kColumnsHere + 5))
     EXPECT_EQ(row, std::string(kColumnsHere + 5, '#'));

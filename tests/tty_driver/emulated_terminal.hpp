@@ -51,7 +51,10 @@ class EmulatedTerminal {
     vterm_screen_flush_damage(screen_);
   }
 
+  // A terminal given the size it has changes nothing, as a real one does not;
+  // libvterm would copy its screen buffers all the same.
   void Resize(int rows, int columns) {
+    if (rows == rows_ && columns == columns_) return;
     rows_ = rows;
     columns_ = columns;
     damaged_.assign(Area(rows, columns), 1);
@@ -62,7 +65,7 @@ class EmulatedTerminal {
   // property as at the start, no answers or bells; the same emulator is
   // kept, so that a fuzz target need not allocate one for each input.
   void Reset(int rows, int columns) {
-    if (rows != rows_ || columns != columns_) Resize(rows, columns);
+    Resize(rows, columns);
     // CAN ends any sequence a previous input left unfinished.
     Feed("\x18");
     vterm_screen_reset(screen_, 1);
