@@ -60,23 +60,22 @@ terminal::TerminalSize SizeFrom(std::uint8_t byte) { return kSizes[byte % std::s
 
 class Session {
  public:
+  // Every cell of the screen memory starts as the same code and attribute.
   // The emulator is reset to a new terminal of the size; one serves every
   // input.
-  Session(EmulatedTerminal& emulated, terminal::RenderOptions options, terminal::TerminalSize size)
+  Session(EmulatedTerminal& emulated, terminal::RenderOptions options, terminal::TerminalSize size,
+          std::uint8_t code, std::uint8_t attribute)
       : options_(options), size_(size), emulated_(emulated), renderer_(options) {
+    const std::uint8_t cell[2] = {code, attribute};
+    std::memcpy(screen_.data(), cell, 2);
+    for (std::size_t filled = 2; filled < screen_.size(); filled *= 2)
+      std::memcpy(screen_.data() + filled, screen_.data(),
+                  std::min(filled, screen_.size() - filled));
     emulated_.Reset(size.rows, size.columns);
     renderer_.SetSize(size);
   }
 
   ScreenMemory& screen() { return screen_; }
-
-  // Every cell of the screen memory the same.
-  void Fill(std::uint8_t code, std::uint8_t attribute) {
-    const std::uint8_t cell[2] = {code, attribute};
-    std::memcpy(screen_.data(), cell, 2);
-    for (std::size_t filled = 2; filled < screen_.size(); filled *= 2)
-      std::memcpy(screen_.data() + filled, screen_.data(), std::min(filled, screen_.size() - filled));
-  }
   CursorView& cursor() { return cursor_; }
 
   void Render() {
@@ -198,15 +197,15 @@ class Session {
   terminal::TerminalSize size_;
   EmulatedTerminal& emulated_;
   terminal::Renderer renderer_;
-  ScreenMemory screen_{};
+  ScreenMemory screen_;  // every byte set by the constructor
   CursorView cursor_{1, 1, CursorShape::kUnderline};
   // The shown rows of the screen memory as the last check compared them.
   std::array<std::uint8_t, console::kShownBytes> checked_{};
   bool check_every_cell_ = true;
 };
 
-// Renders an input may ask for beside the first and the last: each checks
-// every cell, so a few keep the runs short and many.
+// Renders an input may ask for beside the first and the last: any of them
+// may repaint and check every cell, so a few keep the runs short and many.
 constexpr int kMostRenders = 6;
 
 // Mostly the program's own colours, so that runs of one colour occur.
@@ -225,12 +224,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.utf8 = (setup & 2) == 0;
   options.linux_cursor = (setup & 4) != 0;
   options.clear_on_repaint = (setup & 8) == 0;
-  static EmulatedTerminal emulated(kRows, kColumns);
-  Session session(emulated, options, SizeFrom(static_cast<std::uint8_t>(setup >> 4)));
-
+  // The renderer sends nothing that switches to the alternate screen, so
+  // the emulator need not keep and resize a second screen buffer.
+  static EmulatedTerminal emulated(kRows, kColumns, /*alternate_screen=*/false);
+  const terminal::TerminalSize first_size = SizeFrom(static_cast<std::uint8_t>(setup >> 4));
   const std::uint8_t fill_code = reader.Byte();
   const std::uint8_t fill_attribute = reader.Byte();
-  session.Fill(fill_code, fill_attribute);
+  Session session(emulated, options, first_size, fill_code, fill_attribute);
   session.Render();
 
   for (int renders = 0; !reader.empty() && renders < kMostRenders;) {

@@ -36,18 +36,23 @@ TEST(EmulatedTerminalDamage, NamesTheCellsEachKindOfChangeRedraws) {
     std::vector<std::string> damaged;
   };
   const Case cases[] = {
-      {"text at a place", "\x1b[2;3Habc",
+      {"text at a place",
+       "\x1b[2;3Habc",
        {"..........", "..###.....", "..........", "..........", "..........", ".........."}},
-      {"two places on a row: the span between them", "\x1b[4;2HX\x1b[4;7HY",
+      {"two places on a row: the span between them",
+       "\x1b[4;2HX\x1b[4;7HY",
        {"..........", "..........", "..........", ".######...", "..........", ".........."}},
-      {"characters erased", "\x1b[5;4H\x1b[3X",
+      {"characters erased",
+       "\x1b[5;4H\x1b[3X",
        {"..........", "..........", "..........", "..........", "...###....", ".........."}},
-      {"a colour alone redraws nothing", "\x1b[1;1H\x1b[31;44m",
+      {"a colour alone redraws nothing",
+       "\x1b[1;1H\x1b[31;44m",
        {"..........", "..........", "..........", "..........", "..........", ".........."}},
       {"text wrapping past the last row scrolls every row",
        "\x1b[6;9Habcd",
        {"##########", "##########", "##########", "##########", "##########", "##########"}},
-      {"the screen erased", "\x1b[2J",
+      {"the screen erased",
+       "\x1b[2J",
        {"##########", "##########", "##########", "##########", "##########", "##########"}},
   };
   for (const Case& c : cases) {

@@ -5,9 +5,9 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +24,9 @@ struct EmulatedCell {
 
 class EmulatedTerminal {
  public:
-  EmulatedTerminal(int rows, int columns)
+  // Without the alternate screen, libvterm keeps one screen buffer instead
+  // of two, and a switch to the alternate screen is ignored.
+  EmulatedTerminal(int rows, int columns, bool alternate_screen = true)
       : rows_(rows), columns_(columns), damaged_(Area(rows, columns), 0) {
     vt_ = vterm_new_with_allocator(rows, columns, &allocator_, this);
     vterm_set_utf8(vt_, 1);
@@ -35,7 +37,7 @@ class EmulatedTerminal {
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
     // Damage of one row comes as one span, not cell by cell.
     vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_ROW);
-    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_enable_altscreen(screen_, alternate_screen ? 1 : 0);
     vterm_screen_reset(screen_, 1);
     vterm_output_set_callback(vt_, &EmulatedTerminal::OnOutput, this);
   }
@@ -210,7 +212,8 @@ class EmulatedTerminal {
   }
   static void Free(void* memory, void* user) {
     if (memory == nullptr) return;
-    const std::size_t size = *reinterpret_cast<std::size_t*>(static_cast<std::max_align_t*>(memory) - 1);
+    const std::size_t size =
+        *reinterpret_cast<std::size_t*>(static_cast<std::max_align_t*>(memory) - 1);
     static_cast<EmulatedTerminal*>(user)->spare_.push_back({size, memory});
   }
   static inline VTermAllocatorFunctions allocator_{&Allocate, &Free};
