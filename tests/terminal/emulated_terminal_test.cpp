@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,34 +34,33 @@ TEST(EmulatedTerminalDamage, NamesTheCellsEachKindOfChangeRedraws) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<std::string> damaged;
+    bool every_cell;                     // every cell redrawn, or:
+    std::map<int, std::string> damaged;  // the rows with cells redrawn; the others none
   };
   const Case cases[] = {
-      {"text at a place",
-       "\x1b[2;3Habc",
-       {"..........", "..###.....", "..........", "..........", "..........", ".........."}},
+      {"text at a place", "\x1b[2;3Habc", false, {{2, "..###....."}}},
       {"two places on a row: the span between them",
        "\x1b[4;2HX\x1b[4;7HY",
-       {"..........", "..........", "..........", ".######...", "..........", ".........."}},
-      {"characters erased",
-       "\x1b[5;4H\x1b[3X",
-       {"..........", "..........", "..........", "..........", "...###....", ".........."}},
-      {"a colour alone redraws nothing",
-       "\x1b[1;1H\x1b[31;44m",
-       {"..........", "..........", "..........", "..........", "..........", ".........."}},
-      {"text wrapping past the last row scrolls every row",
-       "\x1b[6;9Habcd",
-       {"##########", "##########", "##########", "##########", "##########", "##########"}},
-      {"the screen erased",
-       "\x1b[2J",
-       {"##########", "##########", "##########", "##########", "##########", "##########"}},
+       false,
+       {{4, ".######..."}}},
+      {"characters erased", "\x1b[5;4H\x1b[3X", false, {{5, "...###...."}}},
+      {"a colour alone redraws nothing", "\x1b[1;1H\x1b[31;44m", false, {}},
+      {"text wrapping past the last row scrolls every row", "\x1b[6;9Habcd", true, {}},
+      {"the screen erased", "\x1b[2J", true, {}},
   };
   for (const Case& c : cases) {
     EmulatedTerminal terminal(kRowsHere, kColumnsHere);
     terminal.ForgetDamage();
     EXPECT_EQ(DamageMap(terminal)[0], "..........") << c.what;
     terminal.Feed(c.bytes);
-    EXPECT_EQ(DamageMap(terminal), c.damaged) << c.what;
+    const std::vector<std::string> map = DamageMap(terminal);
+    for (int row = 1; row <= kRowsHere; ++row) {
+      const auto damaged = c.damaged.find(row);
+      const std::string expected = c.every_cell                 ? std::string(kColumnsHere, '#')
+                                   : damaged != c.damaged.end() ? damaged->second
+                                                                : std::string(kColumnsHere, '.');
+      EXPECT_EQ(map[static_cast<std::size_t>(row - 1)], expected) << c.what << ", row " << row;
+    }
   }
 }
 
