@@ -13,13 +13,19 @@
 // give the terminal back (restore, blank) leave the drawn cells blank in the
 // terminal's own colours with its cursor shown.
 //
+// A cell that the screen memory did not change and that the terminal did not
+// redraw since the last check still shows what that check saw, so after each
+// render only the others are read back; libvterm reports what it redrew.
+//
 // The first byte chooses the options and the terminal's first size, the
 // next two the screen memory's first contents; the rest is the changes.
 
 #include <vterm.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "console/screen_memory.hpp"
@@ -54,8 +60,18 @@ terminal::TerminalSize SizeFrom(std::uint8_t byte) { return kSizes[byte % std::s
 
 class Session {
  public:
-  Session(terminal::RenderOptions options, terminal::TerminalSize size)
-      : options_(options), size_(size), emulated_(size.rows, size.columns), renderer_(options) {
+  // Every cell of the screen memory starts as the same code and attribute.
+  // The emulator is reset to a new terminal of the size; one serves every
+  // input.
+  Session(EmulatedTerminal& emulated, terminal::RenderOptions options, terminal::TerminalSize size,
+          std::uint8_t code, std::uint8_t attribute)
+      : options_(options), size_(size), emulated_(emulated), renderer_(options) {
+    const std::uint8_t cell[2] = {code, attribute};
+    std::memcpy(screen_.data(), cell, 2);
+    for (std::size_t filled = 2; filled < screen_.size(); filled *= 2)
+      std::memcpy(screen_.data() + filled, screen_.data(),
+                  std::min(filled, screen_.size() - filled));
+    emulated_.Reset(size.rows, size.columns);
     renderer_.SetSize(size);
   }
 
@@ -63,11 +79,14 @@ class Session {
   CursorView& cursor() { return cursor_; }
 
   void Render() {
-    std::string out;
+    // One buffer for every render of every input, grown once.
+    static std::string out;
+    out.clear();
     renderer_.Render(screen_, cursor_, out);
     emulated_.Feed(out);
     if (renderer_.TooSmall()) {
       CheckNotice();
+      check_every_cell_ = true;
     } else {
       CheckShowsScreen();
     }
@@ -77,6 +96,7 @@ class Session {
     size_ = size;
     emulated_.Resize(size.rows, size.columns);
     renderer_.SetSize(size);
+    check_every_cell_ = true;
   }
 
   // Something else wrote on the terminal: text at a place, maybe in other
@@ -100,7 +120,7 @@ class Session {
 
   // What the terminal back end sends at the end on a terminal without an
   // alternate screen.
-  void GiveBack() {
+  [[gnu::noinline]] void GiveBack() {
     emulated_.Feed(renderer_.RestoreSequence());
     emulated_.Feed(renderer_.BlankSequence());
     QV_REQUIRE(emulated_.cursor_visible());
@@ -114,26 +134,29 @@ class Session {
   }
 
  private:
-  void CheckShowsScreen() const {
+  // The checks are kept out of line: the coverage ignorelist names them, and
+  // inlined into an instrumented caller they would be traced after all.
+
+  // Compares the cells that the screen memory changed since the last check
+  // and those the terminal redrew since then; every other cell shows what
+  // that check saw. After the first render, a resize or the notice, every
+  // cell.
+  [[gnu::noinline]] void CheckShowsScreen() {
     const int rows = std::min(kRows, size_.rows);
     QV_REQUIRE(renderer_.ShownRows() == rows);
     for (int row = 1; row <= rows; ++row) {
+      const std::size_t start = CellOffset(row, 1);
+      const bool row_same = std::memcmp(&screen_[start], &checked_[start], 2 * kColumns) == 0;
+      if (!check_every_cell_ && row_same && !emulated_.RowDamaged(row)) continue;
       for (int column = 1; column <= kColumns; ++column) {
-        const std::uint8_t code = screen_[CellOffset(row, column)];
-        const std::uint8_t attribute = screen_[CellOffset(row, column) + 1];
-        const EmulatedCell cell = emulated_.Cell(row, column);
-        const char32_t glyph = options_.utf8 ? terminal::GlyphCodePoint(code)
-                                             : static_cast<char32_t>(terminal::AsciiGlyph(code));
-        QV_REQUIRE(cell.glyph == glyph);
-        if (options_.colour) {
-          QV_REQUIRE(cell.foreground == PaletteIndex(attribute & 15));
-          QV_REQUIRE(cell.background == PaletteIndex((attribute >> 4) & 7));
-          QV_REQUIRE(cell.blink == ((attribute & 0x80) != 0));
-        } else {
-          QV_REQUIRE(cell.foreground == -1 && cell.background == -1 && !cell.blink);
-        }
+        const std::size_t at = CellOffset(row, column);
+        const bool same = screen_[at] == checked_[at] && screen_[at + 1] == checked_[at + 1];
+        if (check_every_cell_ || !same || emulated_.Damaged(row, column)) CheckCell(row, column);
       }
     }
+    std::copy_n(screen_.begin(), checked_.size(), checked_.begin());
+    check_every_cell_ = false;
+    emulated_.ForgetDamage();
     const bool shown = cursor_.shape != CursorShape::kHidden && cursor_.row <= rows;
     QV_REQUIRE(emulated_.cursor_visible() == shown);
     if (!shown) return;
@@ -146,7 +169,25 @@ class Session {
     }
   }
 
-  void CheckNotice() const {
+  // The cell's glyph as the glyph table gives it, its colours as the
+  // palette maps the attribute (or the terminal's own without colour).
+  void CheckCell(int row, int column) const {
+    const std::uint8_t code = screen_[CellOffset(row, column)];
+    const std::uint8_t attribute = screen_[CellOffset(row, column) + 1];
+    const EmulatedCell cell = emulated_.Cell(row, column);
+    const char32_t glyph = options_.utf8 ? terminal::GlyphCodePoint(code)
+                                         : static_cast<char32_t>(terminal::AsciiGlyph(code));
+    QV_REQUIRE(cell.glyph == glyph);
+    if (options_.colour) {
+      QV_REQUIRE(cell.foreground == PaletteIndex(attribute & 15));
+      QV_REQUIRE(cell.background == PaletteIndex((attribute >> 4) & 7));
+      QV_REQUIRE(cell.blink == ((attribute & 0x80) != 0));
+    } else {
+      QV_REQUIRE(cell.foreground == -1 && cell.background == -1 && !cell.blink);
+    }
+  }
+
+  [[gnu::noinline]] void CheckNotice() const {
     QV_REQUIRE(!emulated_.cursor_visible());
     const std::string row = emulated_.Row(std::max(1, (size_.rows + 1) / 2));
     QV_REQUIRE(row.find("Screen too small") != std::string::npos);
@@ -154,14 +195,17 @@ class Session {
 
   terminal::RenderOptions options_;
   terminal::TerminalSize size_;
-  EmulatedTerminal emulated_;
+  EmulatedTerminal& emulated_;
   terminal::Renderer renderer_;
-  ScreenMemory screen_{};
+  ScreenMemory screen_;  // every byte set by the constructor
   CursorView cursor_{1, 1, CursorShape::kUnderline};
+  // The shown rows of the screen memory as the last check compared them.
+  std::array<std::uint8_t, console::kShownBytes> checked_{};
+  bool check_every_cell_ = true;
 };
 
-// Renders an input may ask for beside the first and the last: each checks
-// every cell, so a few keep the runs short and many.
+// Renders an input may ask for beside the first and the last: any of them
+// may repaint and check every cell, so a few keep the runs short and many.
 constexpr int kMostRenders = 6;
 
 // Mostly the program's own colours, so that runs of one colour occur.
@@ -180,14 +224,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.utf8 = (setup & 2) == 0;
   options.linux_cursor = (setup & 4) != 0;
   options.clear_on_repaint = (setup & 8) == 0;
-  Session session(options, SizeFrom(static_cast<std::uint8_t>(setup >> 4)));
-
+  // The renderer sends nothing that switches to the alternate screen, so
+  // the emulator need not keep and resize a second screen buffer.
+  static EmulatedTerminal emulated(kRows, kColumns, /*alternate_screen=*/false);
+  const terminal::TerminalSize first_size = SizeFrom(static_cast<std::uint8_t>(setup >> 4));
   const std::uint8_t fill_code = reader.Byte();
   const std::uint8_t fill_attribute = reader.Byte();
-  for (std::size_t at = 0; at < console::kScreenMemorySize; at += 2) {
-    session.screen()[at] = fill_code;
-    session.screen()[at + 1] = fill_attribute;
-  }
+  Session session(emulated, options, first_size, fill_code, fill_attribute);
   session.Render();
 
   for (int renders = 0; !reader.empty() && renders < kMostRenders;) {

@@ -65,12 +65,10 @@ int Renderer::ShownRows() const { return std::min(kRows, size_.rows); }
 
 Cells Renderer::CellsOf(const ScreenMemory& screen) const {
   Cells cells;
-  for (int at = 0; at < kCellCount; ++at) {
-    const std::uint8_t code = screen[2 * static_cast<std::size_t>(at)];
-    const std::uint8_t attribute = screen[2 * static_cast<std::size_t>(at) + 1];
-    const bool unwritten = code == ' ' && attribute == console::kStartAttribute;
-    cells[static_cast<std::size_t>(at)] =
-        options_.keep_unwritten && unwritten ? kUnwritten : CellOf(code, attribute);
+  for (std::size_t at = 0; at < cells.size(); ++at) cells[at] = CellOf(screen[2 * at], screen[2 * at + 1]);
+  if (!options_.keep_unwritten) return cells;
+  for (Cell& cell : cells) {
+    if (cell == CellOf(' ', console::kStartAttribute)) cell = kUnwritten;
   }
   return cells;
 }

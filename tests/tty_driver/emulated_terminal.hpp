@@ -4,9 +4,14 @@
 
 #include <vterm.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quorvantel::terminal::testing {
 
@@ -19,18 +24,27 @@ struct EmulatedCell {
 
 class EmulatedTerminal {
  public:
-  EmulatedTerminal(int rows, int columns) : rows_(rows), columns_(columns) {
-    vt_ = vterm_new(rows, columns);
+  // Without the alternate screen, libvterm keeps one screen buffer instead
+  // of two, and a switch to the alternate screen is ignored.
+  EmulatedTerminal(int rows, int columns, bool alternate_screen = true)
+      : rows_(rows), columns_(columns), damaged_(Area(rows, columns), 0) {
+    vt_ = vterm_new_with_allocator(rows, columns, &allocator_, this);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &EmulatedTerminal::OnProperty;
     callbacks_.bell = &EmulatedTerminal::OnBell;
+    callbacks_.damage = &EmulatedTerminal::OnDamage;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_enable_altscreen(screen_, 1);
+    // Damage of one row comes as one span, not cell by cell.
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_ROW);
+    vterm_screen_enable_altscreen(screen_, alternate_screen ? 1 : 0);
     vterm_screen_reset(screen_, 1);
     vterm_output_set_callback(vt_, &EmulatedTerminal::OnOutput, this);
   }
-  ~EmulatedTerminal() { vterm_free(vt_); }
+  ~EmulatedTerminal() {
+    vterm_free(vt_);
+    for (const Block& block : spare_) std::free(static_cast<std::max_align_t*>(block.memory) - 1);
+  }
   EmulatedTerminal(const EmulatedTerminal&) = delete;
   EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
@@ -39,15 +53,48 @@ class EmulatedTerminal {
     vterm_screen_flush_damage(screen_);
   }
 
+  // A terminal given the size it has changes nothing, as a real one does not;
+  // libvterm would copy its screen buffers all the same.
   void Resize(int rows, int columns) {
+    if (rows == rows_ && columns == columns_) return;
     rows_ = rows;
     columns_ = columns;
+    damaged_.assign(Area(rows, columns), 1);
     vterm_set_size(vt_, rows, columns);
   }
 
+  // As a new terminal of the size: everything erased, every mode and
+  // property as at the start, no answers or bells; the same emulator is
+  // kept, so that a fuzz target need not allocate one for each input.
+  void Reset(int rows, int columns) {
+    Resize(rows, columns);
+    // CAN ends any sequence a previous input left unfinished.
+    Feed("\x18");
+    vterm_screen_reset(screen_, 1);
+    cursor_visible_ = true;
+    cursor_blink_ = true;
+    cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+    alternate_screen_ = false;
+    bells_ = 0;
+    answers_.clear();
+    damaged_.assign(damaged_.size(), 1);
+  }
+
+  // Whether the terminal has redrawn the cell (row and column from 1) since
+  // ForgetDamage: written, erased, scrolled or resized over. A cell that was
+  // not still shows what it showed then.
+  bool Damaged(int row, int column) const {
+    return damaged_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))] != 0;
+  }
+  bool RowDamaged(int row) const {
+    const auto start = damaged_.begin() + (row - 1) * columns_;
+    return std::find(start, start + columns_, 1) != start + columns_;
+  }
+  void ForgetDamage() { damaged_.assign(damaged_.size(), 0); }
+
   // Row and column from 1.
   EmulatedCell Cell(int row, int column) const {
-    VTermScreenCell cell{};
+    VTermScreenCell& cell = read_;
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
     EmulatedCell out;
     out.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
@@ -122,6 +169,16 @@ class EmulatedTerminal {
     }
     return 1;
   }
+  static int OnDamage(VTermRect rect, void* user) {
+    auto* self = static_cast<EmulatedTerminal*>(user);
+    const int end_column = std::min(rect.end_col, self->columns_);
+    if (rect.start_col >= end_column) return 1;
+    for (int row = rect.start_row; row < std::min(rect.end_row, self->rows_); ++row) {
+      std::fill_n(self->damaged_.begin() + row * self->columns_ + rect.start_col,
+                  end_column - rect.start_col, 1);
+    }
+    return 1;
+  }
   static int OnBell(void* user) {
     ++static_cast<EmulatedTerminal*>(user)->bells_;
     return 1;
@@ -130,7 +187,46 @@ class EmulatedTerminal {
     static_cast<EmulatedTerminal*>(user)->answers_.append(bytes, length);
   }
 
+  // libvterm allocates its screen buffers anew at each resize, and expects
+  // every block zeroed, as its own allocator gives them. Freed blocks
+  // are kept and given out again for the same size: under the sanitizers
+  // fresh memory costs a page fault a page, and resizing back and forth
+  // would keep asking for it.
+  struct Block {
+    std::size_t size;
+    void* memory;
+  };
+  static void* Allocate(std::size_t size, void* user) {
+    auto& spare = static_cast<EmulatedTerminal*>(user)->spare_;
+    for (auto block = spare.begin(); block != spare.end(); ++block) {
+      if (block->size != size) continue;
+      void* memory = block->memory;
+      spare.erase(block);
+      return std::memset(memory, 0, size);
+    }
+    // The size goes in front of the block, aligned as malloc aligns.
+    auto* start = static_cast<std::max_align_t*>(std::malloc(sizeof(std::max_align_t) + size));
+    if (start == nullptr) return nullptr;
+    *reinterpret_cast<std::size_t*>(start) = size;
+    return std::memset(start + 1, 0, size);
+  }
+  static void Free(void* memory, void* user) {
+    if (memory == nullptr) return;
+    const std::size_t size =
+        *reinterpret_cast<std::size_t*>(static_cast<std::max_align_t*>(memory) - 1);
+    static_cast<EmulatedTerminal*>(user)->spare_.push_back({size, memory});
+  }
+  static inline VTermAllocatorFunctions allocator_{&Allocate, &Free};
+
+  static std::size_t Area(int rows, int columns) {
+    return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+  }
+
+  std::vector<Block> spare_;  // before vt_: libvterm frees into it
   int rows_, columns_;
+  std::vector<unsigned char> damaged_;  // row by row, 1 where redrawn
+  // Where Cell reads a cell: one for all reads, as they are many.
+  mutable VTermScreenCell read_{};
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
