@@ -9,15 +9,8 @@
 # Needs javac and java (Debian's openjdk-17-jdk-headless).
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-}
-if [ -z "$program" ]; then
-  if [ -x "$here/build/gcc-release/src/app/quorvantel" ]; then
-    program=$here/build/gcc-release/src/app/quorvantel
-  else
-    program=quorvantel
-  fi
-fi
+. "$(dirname "$0")/program_path.sh"
+program=$(program_path "${1:-}")
 for tool in javac java; do
   command -v "$tool" >/dev/null || { echo "agreement_openjdk: needs $tool (openjdk-17-jdk-headless)" >&2; exit 1; }
 done

@@ -12,15 +12,8 @@
 # where its month has 29 days) counts as "other".
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-}
-if [ -z "$program" ]; then
-  if [ -x "$here/build/gcc-release/src/app/quorvantel" ]; then
-    program=$here/build/gcc-release/src/app/quorvantel
-  else
-    program=quorvantel
-  fi
-fi
+. "$(dirname "$0")/program_path.sh"
+program=$(program_path "${1:-}")
 first=${2:-1937}
 last=${3:-2076}
 
