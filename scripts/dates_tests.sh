@@ -45,10 +45,11 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 q=$prefix/bin/quorvantel
 tab=$'\t'
-check "the whole range" 0 " 1/01/1000${tab}MONDAY${tab}22/01/390
+check "the whole range" 0 "16/07/622${tab}FRIDAY${tab}02/01/1
+ 1/01/1000${tab}MONDAY${tab}22/01/390
  1/01/3000${tab}WEDNESDAY${tab}04/06/2451
 31/12/9999${tab}FRIDAY${tab}29/03/9666
- 1/01/-4713${tab}MONDAY${tab}20/08/-5499" -- "$q" 1/1/1000 1/1/3000 31/12/9999 1/1/-4713
+ 1/01/-4713${tab}MONDAY${tab}20/08/-5499" -- "$q" 16/7/622 1/1/1000 1/1/3000 31/12/9999 1/1/-4713
 check "the days out of step" 1 \
   "quorvantel: \"3/12/1469\": the reckoning gives 28/06/874, out of step with 27/05/874 the day before; --lenient shows it
 quorvantel: \"4/12/1469\": the reckoning gives 29/06/874, out of step with 27/05/874 of 2/12/1469; --lenient shows it" \
