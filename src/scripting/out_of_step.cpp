@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/civil_days.hpp"
 #include "formats/record_fields.hpp"
 #include "scripting/out_of_step_walk.hpp"
 
@@ -63,6 +64,11 @@ std::string DateText(const engine::CivilDate& date) {
 
 }  // namespace
 
+std::string ReasonDayText(int days) {
+  const engine::CivilDate day = engine::MiladiFromDays(days);
+  return std::to_string(day.day) + "/" + std::to_string(day.month) + "/" + std::to_string(day.year);
+}
+
 std::string OutOfStepReason(int days) {
   engine::Converter converter;
   engine::CivilDate given{};
@@ -70,13 +76,9 @@ std::string OutOfStepReason(int days) {
   const bool whole = WholeHegiraOf(converter, days, given);
   const int before = LastInStepBefore(days);
   WholeHegiraOf(converter, before, previous);
-  const engine::CivilDate before_date = engine::MiladiFromDays(before);
   return "the reckoning gives " + (whole ? DateText(given) : std::string("no whole date")) +
          ", out of step with " + DateText(previous) +
-         (before == days - 1
-              ? std::string(" the day before")
-              : " of " + std::to_string(before_date.day) + "/" + std::to_string(before_date.month) +
-                    "/" + std::to_string(before_date.year)) +
+         (before == days - 1 ? std::string(" the day before") : " of " + ReasonDayText(before)) +
          "; --lenient shows it";
 }
 

@@ -29,6 +29,10 @@ bool IsOutOfStep(int days);
 // The last day in step before `days`, which lies inside the range taken.
 int LastInStepBefore(int days);
 
+// The day counted `days` as the reasons name it, its fields unpadded:
+// "2/12/1469".
+std::string ReasonDayText(int days);
+
 // Why the day counted `days`, out of step, is refused: "the reckoning gives
 // 28/06/874, out of step with 27/05/874 the day before; --lenient shows it"
 // (or "... with 27/05/874 of 2/12/1469" when that day is further back).
